@@ -2,7 +2,9 @@
 // The window list: a register of the open modeless windows by caption, so the
 // user can bring one to the front ("&List" in the main menu). Modeless windows
 // call WindowListAdd when shown and WindowListRemove when hidden or closed;
-// both do nothing while no window list exists (as in most tests).
+// both do nothing while no window list exists (as in most tests). A window
+// the user only minimises stays listed (it is still open), and an entry never
+// outlives its window.
 
 #include <QDialog>
 
@@ -27,6 +29,9 @@ public:
     QListWidget *WindowList = nullptr;
     QPushButton *OKBtn = nullptr;
     QPushButton *CancelBtn = nullptr;
+
+private:
+    void dropDeadEntries() const;
 };
 
 // The one window list of the program, created at start-up.
@@ -37,3 +42,5 @@ void WindowListRemove(QWidget *window);
 // The listed window with that caption, or nullptr: a command that would open
 // a window whose caption is listed brings that window forward instead.
 QWidget *WindowListFind(const QString &caption);
+// Shows the window, restoring it when minimised, and brings it to the front.
+void BringWindowForward(QWidget *window);

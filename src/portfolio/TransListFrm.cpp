@@ -162,8 +162,21 @@ void TTransListForm::loadRows()
         b->setEnabled(any);
 }
 
+template <typename F> void TTransListForm::holdFile(F &&command)
+{
+    ++m_held;
+    struct TRelease
+    {
+        int &held;
+        ~TRelease() { --held; }
+    } release{m_held};
+    command();
+}
+
 void TTransListForm::reopenFile()
 {
+    if (m_held > 0)
+        return;
     m_file.reset();
     const QString path = m_kind == TTransferKind::Transactions ? TransactionFilePath(m_fileName)
                                                                : DividendFilePath(m_fileName);
@@ -222,17 +235,17 @@ bool TTransListForm::event(QEvent *event)
 
 void TTransListForm::AddBtnClick()
 {
-    TTransRecord rec;
-    if (!m_file || !runDialog(TMode::Add, rec)) {
-        reopenFile();
-        return;
-    }
-    rec.SecurityCode = m_securityCode;
-    const TSaveOutcome outcome = AddRecord(*m_file, rec);
-    if (outcome == TSaveOutcome::AlreadyOnFile)
-        ShowError(addRefusedText());
-    else if (outcome == TSaveOutcome::Failed)
-        ShowError(QStringLiteral("Error, Could Not Write File: ") + m_file->path());
+    holdFile([this] {
+        TTransRecord rec;
+        if (!m_file || !runDialog(TMode::Add, rec))
+            return;
+        rec.SecurityCode = m_securityCode;
+        const TSaveOutcome outcome = AddRecord(*m_file, rec);
+        if (outcome == TSaveOutcome::AlreadyOnFile)
+            ShowError(addRefusedText());
+        else if (outcome == TSaveOutcome::Failed)
+            ShowError(QStringLiteral("Error, Could Not Write File: ") + m_file->path());
+    });
     reopenFile();
 }
 
@@ -241,16 +254,18 @@ void TTransListForm::EditBtnClick()
     const int index = selectedRecord();
     if (!m_file || index < 0)
         return;
-    TTransRecord original;
-    m_file->ReadAt(original, index);
-    TTransRecord edited = original;
-    if (runDialog(TMode::Edit, edited)) {
+    holdFile([this, index] {
+        TTransRecord original;
+        m_file->ReadAt(original, index);
+        TTransRecord edited = original;
+        if (!runDialog(TMode::Edit, edited))
+            return;
         const TSaveOutcome outcome = EditRecord(*m_file, index, original, edited);
         if (outcome == TSaveOutcome::AlreadyOnFile)
             ShowError(editRefusedText());
         else if (outcome == TSaveOutcome::Failed)
             ShowError(QStringLiteral("Error, Could Not Write File: ") + m_file->path());
-    }
+    });
     reopenFile();
 }
 
@@ -259,46 +274,43 @@ void TTransListForm::DeleteBtnClick()
     const int index = selectedRecord();
     if (!m_file || index < 0)
         return;
-    TTransRecord rec;
-    m_file->ReadAt(rec, index);
-    if (runDialog(TMode::Delete, rec)) {
-        m_file->Delete(index);
-    }
+    holdFile([this, index] {
+        TTransRecord rec;
+        m_file->ReadAt(rec, index);
+        if (runDialog(TMode::Delete, rec))
+            m_file->Delete(index);
+    });
     reopenFile();
 }
 
 void TTransListForm::ImportBtnClick()
 {
-    TTransferImportSettings settings;
-    if (!g_import || !m_file || !g_import(this, m_kind, &settings)) {
-        reopenFile();
-        return;
-    }
-    {
+    holdFile([this] {
+        TTransferImportSettings settings;
+        if (!g_import || !m_file || !g_import(this, m_kind, &settings))
+            return;
         TStatusTalk talk(this,
                          m_kind == TTransferKind::Transactions
                              ? QStringLiteral("Importing Transation Data Information")
                              : QStringLiteral("Importing Dividend Data Information"),
                          QString());
         ImportTransfer(m_kind, *m_file, m_securityCode, settings, talk);
-    }
+    });
     reopenFile();
 }
 
 void TTransListForm::ExportBtnClick()
 {
-    TTransferExportSettings settings;
-    if (!g_export || !m_file || !g_export(this, m_kind, &settings)) {
-        reopenFile();
-        return;
-    }
-    {
+    holdFile([this] {
+        TTransferExportSettings settings;
+        if (!g_export || !m_file || !g_export(this, m_kind, &settings))
+            return;
         TStatusTalk talk(this,
                          m_kind == TTransferKind::Transactions
                              ? QStringLiteral("Exporting Transation Information")
                              : QStringLiteral("Exporting Dividend Information"),
                          QString());
         ExportTransfer(m_kind, *m_file, settings, SymbolFileCompanyLookup(), talk);
-    }
+    });
     reopenFile();
 }

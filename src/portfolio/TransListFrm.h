@@ -1,7 +1,8 @@
 #pragma once
 // What the Transactions and Dividends windows share: a grid over the
-// portfolio's .tra or .div file, reopened whenever the window becomes active,
-// with add, edit, delete, import and export. The two windows differ in their
+// portfolio's .tra or .div file, reopened whenever the window becomes active
+// (except while one of its own commands is using the file), with add, edit,
+// delete, import and export. The two windows differ in their
 // columns, their dialog and their texts.
 
 #include "portfolio/PortfolioTransfer.h"
@@ -48,8 +49,11 @@ public:
     TTransListForm(TTransferKind kind, const QString &fileName, int32_t securityCode, QWidget *parent);
     ~TTransListForm() override;
 
-    // Closes the file and opens it afresh, selecting the last row.
+    // Closes the file and opens it afresh, selecting the last row. While a
+    // command of this window holds the file it does nothing: the command
+    // reopens the file itself when it ends.
     void reopenFile();
+    bool fileHeld() const { return m_held > 0; }
     // After a change: rows and buttons follow the file, the selection stays
     // (clamped to a record).
     void refresh();
@@ -87,6 +91,12 @@ protected:
 
 private:
     void loadRows();
+    // Runs one command that uses m_file. An activation during it (the
+    // import dialog closing, a click on the window behind the progress
+    // window) must not free the file the run writes through, so reopening
+    // waits until the command has ended.
+    template <typename F> void holdFile(F &&command);
+    int m_held = 0;
 
     std::unique_ptr<TTransBase> m_file;
     TTransTableModel *m_model = nullptr;

@@ -9,6 +9,7 @@
 #include "frame/StdUnitFiles.h"
 #include "frame/Stockcfg.h"
 #include "portfolio/Dividendsfrm.h"
+#include "portfolio/TransListFrm.h"
 #include "portfolio/Transationfrm.h"
 #include "records/TransDatabase.h"
 #include "transfer/ExportFrm.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -205,6 +207,58 @@ private slots:
         QCOMPARE(a.Shares + b.Shares, 50.0);
         QCOMPARE(a.Price + b.Price, 21.0);
         QCOMPARE(a.SecurityCode, 321);
+        QCOMPARE(PendingModalScripts(), 0);
+        QV_VERIFY_ENV(env);
+    }
+
+    // The window reopens its file whenever it becomes active. Under a window
+    // manager it is activated while the import runs (the dialog closing, a
+    // click behind the progress window); the run's file must survive that.
+    void activationDuringAnImportLeavesTheFileToTheRun_data()
+    {
+        QTest::addColumn<bool>("trades");
+        QTest::newRow("transactions") << true;
+        QTest::newRow("dividends") << false;
+    }
+
+    void activationDuringAnImportLeavesTheFileToTheRun()
+    {
+        QFETCH(bool, trades);
+        TTestEnv env;
+        makeFolders(env);
+        QByteArray lines;
+        for (int day = 1; day <= 28; ++day)
+            lines += QString::asprintf(trades ? "IBM,01/%02d/2001,10,12.5,1\r\n" : "IBM,01/%02d/2001,2.5\r\n", day)
+                         .toLatin1();
+        const QString in = env.writeFile("in.csv", lines);
+        std::unique_ptr<TTransListForm> form;
+        if (trades)
+            form = std::make_unique<TTransationForm>(QStringLiteral("P"), 321);
+        else
+            form = std::make_unique<TDividendsForm>(QStringLiteral("P"), 321);
+        form->show();
+        QVERIFY(form->file() && form->file()->IsOpen());
+        const int fieldCount = trades ? 5 : 3;
+        QueueModalScript([&](QDialog *d) {
+            auto *f = qobject_cast<TImportForm *>(d);
+            if (!f)
+                return 99;
+            f->ImportFileName->setText(in);
+            f->ImportFormat->setCurrentIndex(1);
+            f->AppendToFile->setChecked(true);
+            for (int r = 0; r < fieldCount; ++r)
+                f->ImportGridDragDrop(r, QStringLiteral("Field %1").arg(r + 1));
+            f->ImportBtn->click();
+            // Delivered by the first repaint of the progress window, inside the run.
+            QCoreApplication::postEvent(form.get(), new QEvent(QEvent::WindowActivate));
+            return f->result();
+        });
+        form->ImportBtn->click();
+        QCOMPARE(env.messages.texts().last(), trades ? QStringLiteral("Transation Data Information Imported")
+                                                     : QStringLiteral("Dividend Data Information Imported"));
+        QVERIFY(!form->fileHeld());
+        QCOMPARE(form->file()->RecordCount(), 28);
+        QCOMPARE(form->cellText(0, 0), QStringLiteral("IBM"));
         QCOMPARE(PendingModalScripts(), 0);
         QV_VERIFY_ENV(env);
     }

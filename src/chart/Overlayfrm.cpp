@@ -3,7 +3,7 @@
 #include "frame/StdUnitFiles.h"
 #include "records/SblBase.h"
 #include "records/WatchBase.h"
-#include "securities/SymbolLookup.h"
+#include "records/SymbolLookup.h"
 
 #include <QFile>
 #include <QHBoxLayout>

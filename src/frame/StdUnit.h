@@ -1,9 +1,9 @@
 #pragma once
-// The shared utility unit: file naming and platform services, dates, text
-// fields, symbol renaming and position look-ups. One include for all of it.
+// The shared utility unit: file naming and platform services, dates and text
+// fields. One include for all of it. The look-ups over the record files
+// (records/StdUnitLookups.h) and the expression language
+// (screening/StdUnitExpr.h) live on their own floors; include them where used.
 
 #include "frame/StdUnitDates.h"
 #include "frame/StdUnitFields.h"
 #include "frame/StdUnitFiles.h"
-#include "frame/StdUnitLookups.h"
-#include "screening/StdUnitExpr.h"

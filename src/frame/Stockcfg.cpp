@@ -1,7 +1,6 @@
 #include "frame/Stockcfg.h"
 
 #include "frame/Messages.h"
-#include "frame/SettingsData.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "frame/NumberFormat.h"
 #include "frame/StdUnitDates.h"
 #include "records/TransDatabase.h"
-#include "securities/SymbolChecks.h"
+#include "frame/SymbolChecks.h"
 
 #include <algorithm>
 #include <cmath>

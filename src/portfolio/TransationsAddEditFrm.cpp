@@ -2,7 +2,7 @@
 
 #include "frame/DateBoxUi.h"
 #include "frame/Messages.h"
-#include "securities/SymbolLookup.h"
+#include "records/SymbolLookup.h"
 
 #include <QEvent>
 #include <QGridLayout>

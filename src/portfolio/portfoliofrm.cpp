@@ -9,7 +9,7 @@
 #include "portfolio/Holdings.h"
 #include "portfolio/Transationfrm.h"
 #include "records/SblBase.h"
-#include "securities/SymbolLookup.h"
+#include "records/SymbolLookup.h"
 
 #include <QCloseEvent>
 #include <QEvent>

@@ -8,7 +8,7 @@
 #include "records/Database.h"
 #include "records/SblBase.h"
 #include "records/WatchBase.h"
-#include "securities/SymbolLookup.h"
+#include "records/SymbolLookup.h"
 
 #include <QFile>
 #include <cmath>

@@ -9,7 +9,7 @@
 // Every double read from a file that is not finite counts as 0; a percentage
 // whose base is 0 (or not finite) reads "N/A".
 
-#include "frame/StdUnitLookups.h"
+#include "records/StdUnitLookups.h"
 #include "records/TransDatabase.h"
 
 #include <QDate>

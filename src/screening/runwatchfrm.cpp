@@ -3,7 +3,7 @@
 #include "frame/Messages.h"
 #include "frame/ModalUi.h"
 #include "frame/PrinterUi.h"
-#include "frame/StdUnitLookups.h"
+#include "records/StdUnitLookups.h"
 #include "frame/WindowListFrm.h"
 #include "screening/WatchRun.h"
 

@@ -3,7 +3,7 @@
 #include "frame/Messages.h"
 #include "frame/TextWidths.h"
 #include "records/SblBase.h"
-#include "securities/SymbolChecks.h"
+#include "frame/SymbolChecks.h"
 
 #include <QLabel>
 #include <QLineEdit>

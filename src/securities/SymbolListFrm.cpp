@@ -5,6 +5,7 @@
 #include "frame/ModalUi.h"
 #include "frame/StatusFrm.h"
 #include "frame/StdUnit.h"
+#include "records/StdUnitLookups.h"
 #include "frame/StdUnitShellUi.h"
 #include "frame/Stockcfg.h"
 #include "frame/TextWidths.h"
@@ -12,7 +13,7 @@
 #include "records/SblBase.h"
 #include "securities/FindSymbolFrm.h"
 #include "securities/SymbolAddEditFrm.h"
-#include "securities/SymbolChecks.h"
+#include "frame/SymbolChecks.h"
 #include "transfer/ExportFrm.h"
 #include "transfer/ImportFrm.h"
 

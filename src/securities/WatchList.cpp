@@ -2,7 +2,7 @@
 
 #include "records/SblBase.h"
 #include "records/WatchBase.h"
-#include "securities/SymbolChecks.h"
+#include "frame/SymbolChecks.h"
 
 #include <QHash>
 #include <QSet>

@@ -4,7 +4,7 @@
 #include "frame/Messages.h"
 #include "frame/ModalUi.h"
 #include "frame/Stockcfg.h"
-#include "securities/SymbolLookup.h"
+#include "records/SymbolLookup.h"
 #include "securities/WatchList.h"
 
 #include <QCheckBox>

@@ -5,6 +5,7 @@
 #include "frame/ModalUi.h"
 #include "frame/StatusFrm.h"
 #include "frame/StdUnit.h"
+#include "records/StdUnitLookups.h"
 #include "records/WatchBase.h"
 #include "securities/PriceRuns.h"
 

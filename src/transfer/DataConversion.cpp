@@ -8,7 +8,7 @@
 #include "frame/Stockcfg.h"
 #include "records/Database.h"
 #include "records/SblBase.h"
-#include "securities/SymbolLookup.h"
+#include "records/SymbolLookup.h"
 #include "transfer/ProgressThrottle.h"
 #include "transfer/TransferMessages.h"
 

@@ -8,7 +8,7 @@
 #include "frame/Stockcfg.h"
 #include "records/Database.h"
 #include "records/SblBase.h"
-#include "securities/SymbolChecks.h"
+#include "frame/SymbolChecks.h"
 #include "transfer/TransferMessages.h"
 
 #include <QFile>

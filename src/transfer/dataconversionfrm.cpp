@@ -5,6 +5,7 @@
 #include "frame/Messages.h"
 #include "frame/StatusFrm.h"
 #include "frame/StdUnit.h"
+#include "records/SymbolLookup.h"
 #include "transfer/DataConversion.h"
 #include "transfer/TransferMessages.h"
 
@@ -34,7 +35,15 @@ public:
           m_owner(owner)
     {
     }
-    QString replacementDate(const QString &symbol) override { return AskReplacementDate(m_owner, symbol); }
+    QString replacementDate(const QString &symbol) override
+    {
+        // The calendar names the security as the symbol list has it.
+        const TSymbolName name = SymbolName(symbol.toUpper());
+        // Colours are stored 0x00BBGGRR.
+        const QColor color(int(name.Color & 0xFF), int((name.Color >> 8) & 0xFF),
+                           int((name.Color >> 16) & 0xFF));
+        return AskReplacementDate(m_owner, symbol, name.Name, color);
+    }
 
 private:
     QWidget *m_owner;

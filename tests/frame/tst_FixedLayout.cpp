@@ -4,10 +4,10 @@
 
 #include "TestEnv.h"
 #include "chart/Overlayfrm.h"
-#include "frame/AboutFrm.h"
+#include "app/AboutFrm.h"
 #include "frame/FixedLayoutUi.h"
 #include "frame/InvalidDateFrm.h"
-#include "frame/SettingsFrm.h"
+#include "app/SettingsFrm.h"
 #include "frame/StatusFrm.h"
 #include "frame/StdUnit.h"
 #include "frame/Stockcfg.h"

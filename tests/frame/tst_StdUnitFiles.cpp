@@ -1,6 +1,6 @@
 #include "TestEnv.h"
 
-#include "frame/Background.h"
+#include "app/Background.h"
 #include "frame/Clock.h"
 #include "frame/IoError.h"
 #include "frame/StdUnit.h"

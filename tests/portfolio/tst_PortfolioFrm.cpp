@@ -2,7 +2,7 @@
 
 #include "frame/DateBoxUi.h"
 #include "frame/ModalUi.h"
-#include "frame/PortfolioAccessUi.h"
+#include "portfolio/PortfolioAccessUi.h"
 #include "frame/Stockcfg.h"
 #include "portfolio/DividendAddEditFrm.h"
 #include "portfolio/Dividendsfrm.h"

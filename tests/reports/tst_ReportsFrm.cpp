@@ -4,7 +4,7 @@
 
 #include "ReportTestData.h"
 #include "TestEnv.h"
-#include "frame/ConnectionsUi.h"
+#include "app/ConnectionsUi.h"
 #include "frame/DateBoxUi.h"
 #include "frame/ModalUi.h"
 #include "frame/PrinterUi.h"

@@ -3,15 +3,16 @@
 
 #include "frame/ModalUi.h"
 #include "frame/StdUnit.h"
+#include "records/StdUnitLookups.h"
 #include "frame/Stockcfg.h"
 #include "records/Database.h"
 #include "records/SblBase.h"
 #include "records/WatchBase.h"
 #include "securities/FindSymbolFrm.h"
 #include "securities/SymbolAddEditFrm.h"
-#include "securities/SymbolChecks.h"
+#include "frame/SymbolChecks.h"
 #include "securities/SymbolListFrm.h"
-#include "securities/SymbolLookup.h"
+#include "records/SymbolLookup.h"
 
 #include <QApplication>
 #include <QDir>

@@ -14,8 +14,8 @@
 #include "records/TransDatabase.h"
 #include "transfer/ExportFrm.h"
 #include "transfer/ImportFrm.h"
-#include "transfer/PortfolioSettings.h"
-#include "transfer/PortfolioTransferUi.h"
+#include "portfolio/PortfolioSettings.h"
+#include "portfolio/PortfolioTransferUi.h"
 
 #include <QCheckBox>
 #include <QComboBox>

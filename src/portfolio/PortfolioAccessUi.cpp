@@ -1,4 +1,4 @@
-#include "frame/PortfolioAccessUi.h"
+#include "portfolio/PortfolioAccessUi.h"
 
 #include "frame/Stockcfg.h"
 #include "portfolio/Passwordfrm.h"

@@ -1,4 +1,4 @@
-#include "frame/DirectoryListFrm.h"
+#include "app/DirectoryListFrm.h"
 
 #include <QComboBox>
 #include <QDir>

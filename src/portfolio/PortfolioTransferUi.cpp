@@ -1,10 +1,10 @@
-#include "transfer/PortfolioTransferUi.h"
+#include "portfolio/PortfolioTransferUi.h"
 
 #include "frame/ModalUi.h"
 #include "portfolio/TransListFrm.h"
 #include "transfer/ExportFrm.h"
 #include "transfer/ImportFrm.h"
-#include "transfer/PortfolioSettings.h"
+#include "portfolio/PortfolioSettings.h"
 
 void InstallPortfolioTransferDialogs()
 {

@@ -1,8 +1,8 @@
 #include "TestEnv.h"
 
-#include "frame/DirectoryListFrm.h"
+#include "app/DirectoryListFrm.h"
 #include "frame/ModalUi.h"
-#include "frame/SettingsFrm.h"
+#include "app/SettingsFrm.h"
 #include "records/WatchBase.h"
 
 #include <QCheckBox>

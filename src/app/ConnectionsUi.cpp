@@ -1,10 +1,10 @@
-#include "frame/ConnectionsUi.h"
+#include "app/ConnectionsUi.h"
 
 #include "chart/Graphfrm.h"
 #include "chart/Overlayfrm.h"
 #include "frame/ModalUi.h"
 #include "frame/StdUnit.h"
-#include "frame/StdUnitLookups.h"
+#include "records/StdUnitLookups.h"
 #include "portfolio/PortGraphFrm.h"
 #include "portfolio/portfoliofrm.h"
 #include "records/Database.h"
@@ -18,7 +18,7 @@
 #include "transfer/ExportFrm.h"
 #include "transfer/ImportFrm.h"
 #include "transfer/ImportRun.h"
-#include "transfer/PortfolioTransferUi.h"
+#include "portfolio/PortfolioTransferUi.h"
 #include "transfer/dataconversionfrm.h"
 
 void InstallWindowConnections()

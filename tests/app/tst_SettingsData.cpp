@@ -1,6 +1,6 @@
 #include "TestEnv.h"
 
-#include "frame/SettingsData.h"
+#include "app/SettingsData.h"
 #include "frame/StdUnitFiles.h"
 #include "records/WatchBase.h"
 

@@ -1,4 +1,4 @@
-#include "frame/StdUnitLookups.h"
+#include "records/StdUnitLookups.h"
 
 #include "frame/StdUnitFiles.h"
 #include "frame/Stockcfg.h"

@@ -1,4 +1,4 @@
-#include "transfer/PortfolioSettings.h"
+#include "portfolio/PortfolioSettings.h"
 
 #include "frame/StdUnitDates.h"
 

@@ -4,7 +4,7 @@
 // dialogs (folder, file, colour) never throws away what the user typed; OK
 // stores everything in one save (SettingsData), Cancel leaves the file alone.
 
-#include "frame/SettingsData.h"
+#include "app/SettingsData.h"
 
 #include <QDialog>
 #include <QFrame>

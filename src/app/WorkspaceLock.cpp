@@ -1,4 +1,4 @@
-#include "frame/WorkspaceLock.h"
+#include "app/WorkspaceLock.h"
 
 #include <QDir>
 

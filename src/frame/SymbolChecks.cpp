@@ -1,4 +1,4 @@
-#include "securities/SymbolChecks.h"
+#include "frame/SymbolChecks.h"
 
 #include "frame/StdUnitFiles.h"
 

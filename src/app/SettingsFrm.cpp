@@ -1,6 +1,6 @@
-#include "frame/SettingsFrm.h"
+#include "app/SettingsFrm.h"
 
-#include "frame/DirectoryListFrm.h"
+#include "app/DirectoryListFrm.h"
 #include "frame/ModalUi.h"
 #include "portfolio/Commission.h"
 

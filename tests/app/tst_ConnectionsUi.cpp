@@ -3,7 +3,7 @@
 // window's caption.
 
 #include "TestEnv.h"
-#include "frame/ConnectionsUi.h"
+#include "app/ConnectionsUi.h"
 #include "frame/ModalUi.h"
 #include "frame/Stockcfg.h"
 #include "portfolio/PortGraphFrm.h"

@@ -1,6 +1,6 @@
-#include "frame/Splash.h"
+#include "app/Splash.h"
 
-#include "frame/Background.h"
+#include "app/Background.h"
 #include "frame/Messages.h"
 #include "frame/Pictures.h"
 

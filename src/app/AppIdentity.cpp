@@ -1,4 +1,4 @@
-#include "frame/AppIdentity.h"
+#include "app/AppIdentity.h"
 
 #include "frame/Messages.h"
 #include "frame/Pictures.h"

@@ -1,4 +1,4 @@
-#include "frame/SettingsData.h"
+#include "app/SettingsData.h"
 
 #include "frame/NumberFormat.h"
 #include "portfolio/Commission.h"

@@ -1,4 +1,4 @@
-#include "securities/SymbolLookup.h"
+#include "records/SymbolLookup.h"
 
 #include "frame/Stockcfg.h"
 #include "records/SblBase.h"

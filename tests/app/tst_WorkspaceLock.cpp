@@ -4,7 +4,7 @@
 
 #include "TestEnv.h"
 
-#include "frame/WorkspaceLock.h"
+#include "app/WorkspaceLock.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "frame/Background.h"
+#include "app/Background.h"
 
 #include <QFileInfo>
 #include <QFont>

@@ -1,8 +1,8 @@
-#include "frame/AboutFrm.h"
+#include "app/AboutFrm.h"
 
 #include "frame/Messages.h"
 #include "frame/Pictures.h"
-#include "frame/Splash.h"
+#include "app/Splash.h"
 
 #include <QApplication>
 #include <QBitmap>

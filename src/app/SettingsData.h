@@ -44,21 +44,6 @@ struct TSettingsValues
 };
 
 
-// The ranges of the dialog's spin boxes; typed numbers are held to them.
-struct TSettingsRange
-{
-    int Min, Max;
-};
-inline constexpr TSettingsRange kRecordsToReadRange{10, 20000};
-inline constexpr TSettingsRange kAddDaysRange{-100, 100};
-inline constexpr TSettingsRange kDefaultRecordsRange{50, 5000};
-inline constexpr TSettingsRange kRecordsToSkipRange{1, 100};
-inline constexpr TSettingsRange kAverageRange{2, 20000};
-inline constexpr TSettingsRange kStdDevRange{1, 3};
-inline constexpr TSettingsRange kFontSizeRange{6, 24};
-inline constexpr TSettingsRange kPriceBoxRange{20, 80};
-inline constexpr TSettingsRange kMaxRunWatchRange{0, 100};
-
 // Reads Stocks.cfg afresh. The portfolio page is not filled here: it
 // depends on the folder typed on the first page (PortfolioNamesIn).
 TSettingsValues LoadSettingsValues();

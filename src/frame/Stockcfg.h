@@ -268,3 +268,19 @@ void CreateMissingFolders();
 
 // Restores all process-wide values to their state before start-up (tests).
 void ResetConfigState();
+
+// The ranges of the settings' numbers: the settings dialog's spin boxes hold
+// typed numbers to them, and reading the configuration holds stored ones.
+struct TSettingsRange
+{
+    int Min, Max;
+};
+inline constexpr TSettingsRange kRecordsToReadRange{10, 20000};
+inline constexpr TSettingsRange kAddDaysRange{-100, 100};
+inline constexpr TSettingsRange kDefaultRecordsRange{50, 5000};
+inline constexpr TSettingsRange kRecordsToSkipRange{1, 100};
+inline constexpr TSettingsRange kAverageRange{2, 20000};
+inline constexpr TSettingsRange kStdDevRange{1, 3};
+inline constexpr TSettingsRange kFontSizeRange{6, 24};
+inline constexpr TSettingsRange kPriceBoxRange{20, 80};
+inline constexpr TSettingsRange kMaxRunWatchRange{0, 100};

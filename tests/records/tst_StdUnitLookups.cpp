@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 
 #include "frame/StdUnit.h"
+#include "records/StdUnitLookups.h"
 #include "frame/Stockcfg.h"
 #include "records/Database.h"
 #include "records/TransDatabase.h"

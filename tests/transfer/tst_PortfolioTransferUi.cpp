@@ -245,6 +245,7 @@ private slots:
                 return 99;
             f->ImportFileName->setText(in);
             f->ImportFormat->setCurrentIndex(1);
+            f->DateFormat->setCurrentIndex(2);
             f->AppendToFile->setChecked(true);
             for (int r = 0; r < fieldCount; ++r)
                 f->ImportGridDragDrop(r, QStringLiteral("Field %1").arg(r + 1));
@@ -254,8 +255,8 @@ private slots:
             return f->result();
         });
         form->ImportBtn->click();
-        QCOMPARE(env.messages.texts().last(), trades ? QStringLiteral("Transation Data Information Imported")
-                                                     : QStringLiteral("Dividend Data Information Imported"));
+        QCOMPARE(env.messages.texts(), QStringList{trades ? QStringLiteral("Transation Data Information Imported")
+                                                          : QStringLiteral("Dividend Data Information Imported")});
         QVERIFY(!form->fileHeld());
         QCOMPARE(form->file()->RecordCount(), 28);
         QCOMPARE(form->cellText(0, 0), QStringLiteral("IBM"));

@@ -29,7 +29,8 @@ const char *const kPortfolios[] = {"p1", "p2", "p3"};
 
 QStringList splitFiles()
 {
-    return {PriceFilePath("A"), TransactionFilePath("p1"), TransactionFilePath("p2"), TransactionFilePath("p3")};
+    return {PriceFilePath("A"), TransactionFilePath("p1"), TransactionFilePath("p2"),
+            TransactionFilePath("p3")};
 }
 
 // A.stk with 30 days, three portfolios that each hold trades in A (and p2
@@ -45,8 +46,8 @@ void writeWorkspace()
     for (const char *p : kPortfolios) {
         addPortfolio(p, p);
         for (int i = 0; i < 5; ++i)
-            addTrans(p, "A", qPrintable(QDate(1999, 4, 1).addDays(7 * i + n).toString("yyyyMMdd")), 10 * (i + 1),
-                     12 + i);
+            addTrans(p, "A", qPrintable(QDate(1999, 4, 1).addDays(7 * i + n).toString("yyyyMMdd")),
+                     10 * (i + 1), 12 + i);
         ++n;
     }
     addTrans("p2", "B", "19990401", 10, 5);

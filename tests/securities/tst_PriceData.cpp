@@ -535,6 +535,7 @@ private slots:
         TTestEnv env;
         makeFolders(env);
         addPortfolio("p1", "FIRST");
+        addPortfolio("p1", "SAME FILE"); // one file, adjusted once
         addTrans("p1", "A", "19990104", 300, 2);
         TRecordingTalk talk;
         TSplitChange change;

@@ -307,8 +307,10 @@ void BM_SplitTtrc10Portfolios(benchmark::State &state)
         TWindowTalk prices, portfolios;
         // The whole split as the window runs it: the range check first.
         benchmark::DoNotOptimize(SplitKeepsEveryValue(ttrc, QStringLiteral("TTRC"), splitDate, factor, prices));
-        benchmark::DoNotOptimize(SplitPriceFile(ttrc, splitDate, factor, prices));
-        benchmark::DoNotOptimize(SplitPortfolios(QStringLiteral("TTRC"), splitDate, factor, portfolios));
+        TSplitChange change;
+        benchmark::DoNotOptimize(SplitPriceFile(ttrc, splitDate, factor, change, prices));
+        benchmark::DoNotOptimize(SplitPortfolios(QStringLiteral("TTRC"), splitDate, factor, change, portfolios));
+        benchmark::DoNotOptimize(CommitSplit(change, ttrc, portfolios));
         factor = 1 / factor;
         state.counters["paints"] = prices.paints + portfolios.paints;
     }

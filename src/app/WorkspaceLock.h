@@ -4,6 +4,11 @@
 // the folder for as long as it runs and a second start is refused. The lock
 // of a program that crashed is taken over: the lock file names the process,
 // and a process that no longer runs holds nothing.
+//
+// A lock that cannot be made at all (a read-only folder, another user's
+// folder, something that is not a file in the lock's place) is not a running
+// program: the start says which folder and why, and ends before it touches
+// any file.
 
 #include <QLockFile>
 #include <QString>
@@ -14,13 +19,19 @@ inline const QString kAlreadyRunningText = QStringLiteral("The Quorvane Is Alrea
 class TWorkspaceLock
 {
 public:
+    enum class TState { Acquired, HeldByRunningProgram, CannotCreate };
+
     explicit TWorkspaceLock(const QString &folder);
-    // False when another running program holds the folder (or the lock file
-    // cannot be written at all).
-    bool acquired() const { return m_acquired; }
+    bool acquired() const { return m_state == TState::Acquired; }
+    TState state() const { return m_state; }
+    // What the start says when the lock was not acquired: the running-program
+    // text, or the folder and the system's reason the lock could not be made.
+    QString problemText() const;
     static QString lockFileName(const QString &folder);
 
 private:
     std::unique_ptr<QLockFile> m_lock;
-    bool m_acquired = false;
+    QString m_folder;
+    QString m_reason;
+    TState m_state = TState::CannotCreate;
 };

@@ -11,10 +11,12 @@
 #include "frame/ModalUi.h"
 #include "frame/Pictures.h"
 #include "app/Splash.h"
+#include "frame/StdUnitFiles.h"
 #include "frame/Stockcfg.h"
 #include "frame/WindowListFrm.h"
 #include "app/WorkspaceLock.h"
 #include "portfolio/commissionfrm.h"
+#include "records/FileSet.h"
 #include "securities/StockDataFrm.h"
 #include "securities/SymbolListFrm.h"
 
@@ -41,9 +43,16 @@ int main(int argc, char **argv)
     InstallMessageBoxes();
     TWorkspaceLock workspaceLock(QDir::currentPath());
     if (!workspaceLock.acquired()) {
-        ShowError(kAlreadyRunningText);
+        // Nothing in the folder has been touched: a folder that cannot be
+        // written is named with the reason, never taken for a running program.
+        ShowError(workspaceLock.problemText());
         return 1;
     }
+    // A split killed half-way is finished (its renames were decided) or
+    // dropped (they were not) before any window reads a file it changes.
+    TFileSetFailure unfinished;
+    if (!RecoverFileSet(&unfinished))
+        ShowError(CannotWriteToFileMessage(unfinished.path) + QLatin1Char('\n') + unfinished.reason);
     // A new installation gets its data folders before any window opens a
     // file in them: the symbol list keeps Stocks.sbl open from here on.
     CreateMissingFolders();

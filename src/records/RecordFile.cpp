@@ -2,6 +2,8 @@
 
 #include "frame/IoError.h"
 #include "frame/Messages.h"
+#include "records/FileSet.h"
+#include "records/RecordIo.h"
 
 #include <QFile>
 #include <algorithm>
@@ -12,95 +14,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace RecordIo;
+
 namespace {
 
 constexpr int kBlockBytes = 16384;
-
-bool g_sync = true;
-TRecordIoObserver g_observer = nullptr;
-
-// Every step that changes something on disk reports here, so that the
-// crash tests can stop the process after any one of them.
-void stepDone()
-{
-    if (g_observer)
-        g_observer();
-}
-
-// Whole-record transfers at a fixed offset. pread/pwrite move no file
-// position, so one call per record and nothing is buffered in this process:
-// a record written through one object is seen by the next read through
-// another object on the same file.
-bool readFully(int fd, char *buf, size_t size, off_t at)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::pread(fd, buf + done, size - done, at + off_t(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += size_t(got);
-    }
-    return true;
-}
-
-bool writeFully(int fd, const char *buf, size_t size, off_t at)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t put = ::pwrite(fd, buf + done, size - done, at + off_t(done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        stepDone();
-        done += size_t(put);
-    }
-    return true;
-}
-
-bool syncFile(int fd)
-{
-    if (!g_sync)
-        return true;
-    const bool ok = ::fsync(fd) == 0;
-    stepDone();
-    return ok;
-}
-
-// A rename or a new file is only durable once its folder is flushed too.
-void syncFolderOf(const QByteArray &native)
-{
-    if (!g_sync)
-        return;
-    const int slash = native.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : native.left(slash);
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-bool truncateFile(int fd, qint64 size)
-{
-    const bool ok = ::ftruncate(fd, off_t(size)) == 0;
-    stepDone();
-    return ok;
-}
-
-bool removeFile(const QByteArray &native)
-{
-    const bool ok = ::unlink(native.constData()) == 0 || errno == ENOENT;
-    stepDone();
-    return ok;
-}
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
 
 // ---- the rollback journal --------------------------------------------
 // "QVJRNL01", record size (u32), 0 (u32), old file size (u64), offset of the
@@ -108,30 +26,6 @@ QString systemError()
 // checksum of everything before it. Little-endian, like the records.
 constexpr char kJournalMagic[8] = {'Q', 'V', 'J', 'R', 'N', 'L', '0', '1'};
 constexpr int kJournalHeader = 40;
-
-quint64 checksum(const char *data, qsizetype size)
-{
-    quint64 h = 1469598103934665603ULL;
-    for (qsizetype i = 0; i < size; ++i) {
-        h ^= quint8(data[i]);
-        h *= 1099511628211ULL;
-    }
-    return h;
-}
-
-void putU64(char *at, quint64 v)
-{
-    for (int i = 0; i < 8; ++i)
-        at[i] = char((v >> (8 * i)) & 0xFF);
-}
-
-quint64 getU64(const char *at)
-{
-    quint64 v = 0;
-    for (int i = 0; i < 8; ++i)
-        v |= quint64(quint8(at[i])) << (8 * i);
-    return v;
-}
 
 struct TJournal
 {
@@ -164,27 +58,6 @@ bool parseJournal(const QByteArray &data, int recordSize, TJournal &out)
     return true;
 }
 
-QByteArray readWholeFile(const QByteArray &native, bool &exists)
-{
-    QByteArray data;
-    exists = false;
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return data;
-    exists = true;
-    char buf[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buf, sizeof buf);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        data.append(buf, qsizetype(got));
-    }
-    ::close(fd);
-    return data;
-}
-
 // Puts the saved bytes back and the old size, then flushes.
 bool applyJournal(int fd, const TJournal &j)
 {
@@ -206,6 +79,9 @@ TRecordFile::TRecordFile(const QString &path, int recordSize, void *work, TOpenM
       m_readOnly(mode == TOpenMode::ReadOnly)
 {
     const QByteArray native = QFile::encodeName(path);
+    // A replacement staged beside the file is finished or dropped before the
+    // file is looked at, so this open sees the old file or the new one.
+    SettleStagedFile(path);
     // Only a file that does not exist is created. An existing file that
     // cannot be opened for reading and writing (permissions, a folder of
     // that name) stays as it is and the object is simply not open: creating
@@ -358,12 +234,23 @@ bool TRecordFile::ReplaceAll(const QByteArray &records)
         return false;
     if (m_readOnly || records.size() % m_recordSize != 0 || !ReplaceFileContents(m_path, records))
         return refuseChange();
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
+    return Reopen();
+}
+
+bool TRecordFile::Reopen()
+{
+    if (!IsOpen())
+        return false;
+    const int fd = ::open(QFile::encodeName(m_path).constData(), (m_readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0)
+            ::close(fd);
         return refuseChange();
+    }
     ::close(m_fd);
     m_fd = fd;
-    m_lastIndex = countOf(records.size(), m_recordSize) - 1;
+    m_lastIndex = countOf(st.st_size, m_recordSize) - 1;
     m_currentIndex = 0;
     return true;
 }
@@ -781,57 +668,21 @@ void TRecordFile::clear()
 bool ReplaceFileContents(const QString &path, const QByteArray &bytes, QString *error)
 {
     const QByteArray native = QFile::encodeName(path);
-    const QByteArray temporary = native + ".new";
-    const auto fail = [&](const QString &reason) {
-        if (error)
-            *error = QStringLiteral("Error, Could Not Write %1\n%2").arg(path, reason);
-        return false;
-    };
-    if (native.isEmpty())
-        return fail(QStringLiteral("No file name."));
-    // The replacement keeps the permissions of the file it replaces.
-    struct stat st;
-    mode_t mode = 0666;
-    if (::stat(native.constData(), &st) == 0) {
-        if (!S_ISREG(st.st_mode))
-            return fail(QStringLiteral("Not a regular file."));
-        mode = st.st_mode & 07777;
-    }
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0)
-        return fail(systemError());
-    stepDone();
-    bool ok = writeFully(fd, bytes.constData(), size_t(bytes.size()), 0) && syncFile(fd);
-    QString reason = ok ? QString() : systemError();
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        reason = systemError();
-    }
+    QString reason;
+    bool ok = stageReplacement(native, bytes, reason);
     if (ok) {
-        ok = ::rename(temporary.constData(), native.constData()) == 0;
-        if (!ok)
+        ok = ::rename((native + ".new").constData(), native.constData()) == 0;
+        if (!ok) {
             reason = systemError();
+            ::unlink((native + ".new").constData());
+        }
         stepDone();
     }
     if (!ok) {
-        ::unlink(temporary.constData());
-        return fail(reason);
+        if (error)
+            *error = QStringLiteral("Error, Could Not Write %1\n%2").arg(path, reason);
+        return false;
     }
     syncFolderOf(native);
     return true;
-}
-
-void SetRecordFileSync(bool on)
-{
-    g_sync = on;
-}
-
-bool RecordFileSync()
-{
-    return g_sync;
-}
-
-void SetRecordIoObserver(TRecordIoObserver observer)
-{
-    g_observer = observer;
 }

@@ -74,6 +74,11 @@ public:
     // old or the new file and nothing between. On failure the file is as it
     // was, IoError is added and false returned. CurrentIndex goes to 0.
     bool ReplaceAll(const QByteArray &records);
+    // Opens the file at this path again, after something replaced it whole
+    // (a change over several files): the object then reads the new file.
+    // CurrentIndex goes to 0. False (IoError added) when it cannot be opened;
+    // the object keeps the file it had.
+    bool Reopen();
     // The stored bytes of the whole records, exactly as on disk (no price
     // rule, no unscrambling): a run that rewrites some records builds the new
     // image from them, so the records it leaves alone stay byte for byte.
@@ -253,7 +258,8 @@ protected:
 };
 
 // Replaces the file at `path` with `bytes` the same crash-safe way as
-// ReplaceAll, for a file no object holds open. On failure the file is as it
+// ReplaceAll, for a file no object holds open. A "<path>.new" left by a kill
+// between the write and the rename is removed by the next open of the file. On failure the file is as it
 // was and `error` (when given) holds a message naming the file.
 bool ReplaceFileContents(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 

@@ -11,6 +11,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -131,7 +132,8 @@ bool SplitKeepsEveryValue(TDataBase &file, const QString &symbol, const QString 
     return true;
 }
 
-bool SplitPriceFile(TDataBase &file, const QString &splitDate, double factor, TRunTalk &talk)
+bool SplitPriceFile(TDataBase &file, const QString &splitDate, double factor, TSplitChange &change,
+                    TRunTalk &talk)
 {
     const QString path = file.path();
     if (!file.IsWritable()) {
@@ -164,16 +166,13 @@ bool SplitPriceFile(TDataBase &file, const QString &splitDate, double factor, TR
             [k = n + 1] { return QStringLiteral("Spliting Record: ") + QString::number(k); });
     }
     progress.flush();
-    if (n == 0)
-        return true;
-    if (!file.ReplaceAll(image)) {
-        talk.error(CannotWriteToFileMessage(path));
-        return false;
-    }
+    if (n > 0)
+        change.images.append({path, image});
     return true;
 }
 
-bool SplitPortfolios(const QString &symbol, const QString &splitDate, double factor, TRunTalk &talk)
+bool SplitPortfolios(const QString &symbol, const QString &splitDate, double factor, TSplitChange &change,
+                     TRunTalk &talk)
 {
     TWatchDatabase portfolios(PortfolioListPath());
     if (!portfolios.IsOpen()) {
@@ -219,10 +218,25 @@ bool SplitPortfolios(const QString &symbol, const QString &splitDate, double fac
             std::memcpy(stored, adjusted.constData(), sizeof t);
             changed = true;
         }
-        if (changed && !trans.ReplaceAll(image)) {
-            talk.error(CannotWriteToFileMessage(path));
-            return false;
-        }
+        if (changed)
+            change.images.append({path, image});
+    }
+    return true;
+}
+
+bool CommitSplit(const TSplitChange &change, TDataBase &file, TRunTalk &talk)
+{
+    TFileSetFailure failure;
+    if (!ReplaceFilesTogether(change.images, &failure)) {
+        talk.error(CannotWriteToFileMessage(failure.path) + QLatin1Char('\n') + failure.reason);
+        return false;
+    }
+    // The window's open object still holds the file that was replaced.
+    const bool priceFileChanged = std::any_of(change.images.begin(), change.images.end(),
+                                              [&](const TFileImage &i) { return i.path == file.path(); });
+    if (priceFileChanged && !file.Reopen()) {
+        talk.error(CannotReadFileMessage(file.path()));
+        return false;
     }
     return true;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The runs that rewrite whole price and transaction files: the stock split
-// adjustment and the purge of old prices. Each file is rewritten through the
-// engine's whole-file replacement, so it is either adjusted completely or
-// left as it was; a run stops at the first file it cannot change and names it.
+// adjustment and the purge of old prices. The purge rewrites each file
+// through the engine's whole-file replacement and stops at the first file it
+// cannot change, naming it. The split is one change over all its files: its
+// two stages only build the new images, and CommitSplit writes them all or
+// none, so a split that failed can simply be run again.
 
 #include "frame/RunTalk.h"
+#include "records/FileSet.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,18 +35,30 @@ double SplitFactor(const TSplitEntry &entry);
 // the checks above but not every price on file). Nothing is written.
 bool SplitKeepsEveryValue(TDataBase &file, const QString &symbol, const QString &splitDate, double factor,
                           TRunTalk &talk);
+// The new images of every file a split changes, gathered by the two stages
+// before anything is written.
+struct TSplitChange
+{
+    QList<TFileImage> images;
+};
 // Stage one: every record dated before `splitDate` (stored date text), from
 // the first onwards up to the first that is not, gets high, low and close
-// multiplied by `factor`; volumes stay. Progress "Spliting Record: n".
-// The window that shows the file passes its open object, which sees the
-// replaced file afterwards. Returns false after reporting the file through
-// talk.error().
-bool SplitPriceFile(TDataBase &file, const QString &splitDate, double factor, TRunTalk &talk);
+// multiplied by `factor`; volumes stay. Progress "Spliting Record: n". The
+// price file's new image joins `change` when a record changes. Returns false
+// after naming the file through talk.error().
+bool SplitPriceFile(TDataBase &file, const QString &splitDate, double factor, TSplitChange &change,
+                    TRunTalk &talk);
 // Stage two: in every portfolio of Port.sbl, every transaction in `symbol`
-// dated on or before `splitDate` gets shares / factor and price x factor.
-// A missing transaction file is created empty; portfolios whose file name
-// could leave the folder are skipped. Progress "Spliting Portfolio: name".
-bool SplitPortfolios(const QString &symbol, const QString &splitDate, double factor, TRunTalk &talk);
+// dated on or before `splitDate` gets shares / factor and price x factor;
+// each transaction file that changes joins `change`. A missing transaction
+// file is created empty; portfolios whose file name could leave the folder
+// are skipped. Progress "Spliting Portfolio: name".
+bool SplitPortfolios(const QString &symbol, const QString &splitDate, double factor, TSplitChange &change,
+                     TRunTalk &talk);
+// Writes every image of `change`, all or none; `file` (the price file the
+// window shows) reads the result afterwards. One error through talk.error()
+// names the file that could not be written, with the system's reason.
+bool CommitSplit(const TSplitChange &change, TDataBase &file, TRunTalk &talk);
 
 // ---- purge -------------------------------------------------------------
 // The stop date the purge dialog starts with: today minus N days with the

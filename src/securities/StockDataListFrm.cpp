@@ -266,15 +266,19 @@ void TStockDataListForm::SplitBtnClick()
     const double factor = SplitFactor(entry);
     // Read as numbers: a part-typed " 6/ 1/1999" must compare as 19990601.
     const QString splitDate = DisplayToStoredDate(entry.Date);
+    // Both stages only gather the new files; nothing is written until all
+    // of them are known, and then all are written or none.
+    TSplitChange change;
     bool ok = false;
     {
         TStatusTalk talk(this, QStringLiteral("Spliting Stock Data"), QString());
         ok = SplitKeepsEveryValue(*m_file, m_symbol, splitDate, factor, talk) &&
-             SplitPriceFile(*m_file, splitDate, factor, talk);
+             SplitPriceFile(*m_file, splitDate, factor, change, talk);
     }
     if (ok) {
         TStatusTalk talk(this, QStringLiteral("Spliting Portfolio Data"), QString());
-        SplitPortfolios(m_symbol, splitDate, factor, talk);
+        if (SplitPortfolios(m_symbol, splitDate, factor, change, talk))
+            CommitSplit(change, *m_file, talk);
     }
     setUpGrid(false);
 }

@@ -6,7 +6,9 @@
 
 #include "app/WorkspaceLock.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +30,12 @@ private slots:
             // Another folder is another workspace.
             TWorkspaceLock elsewhere(other.path());
             QVERIFY(elsewhere.acquired());
+        }
+        {
+            TWorkspaceLock first(env.dir());
+            TWorkspaceLock second(env.dir());
+            QCOMPARE(second.state(), TWorkspaceLock::TState::HeldByRunningProgram);
+            QCOMPARE(second.problemText(), kAlreadyRunningText);
         }
         TWorkspaceLock afterExit(env.dir());
         QVERIFY(afterExit.acquired());
@@ -66,6 +74,36 @@ private slots:
         f.close();
         TWorkspaceLock lock(env.dir());
         QVERIFY(lock.acquired());
+    }
+
+    // A lock that cannot be made is no running program: the start names the
+    // folder and the system's reason, and nothing in the folder changes.
+    void lockThatCannotBeCreatedNamesTheFolderAndWhy_data()
+    {
+        QTest::addColumn<QString>("blocker");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder where the lock goes") << "folder" << "Is a directory";
+        QTest::newRow("a workspace folder that is gone") << "missing" << "No such file or directory";
+    }
+    void lockThatCannotBeCreatedNamesTheFolderAndWhy()
+    {
+        QFETCH(QString, blocker);
+        QFETCH(QString, reason);
+        TTestEnv env;
+        QString folder = env.dir();
+        if (blocker == "folder")
+            QVERIFY(QDir().mkpath(TWorkspaceLock::lockFileName(folder)));
+        else
+            folder = env.path("gone");
+        const QStringList before = QDir(env.dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        TWorkspaceLock lock(folder);
+        QVERIFY(!lock.acquired());
+        QCOMPARE(lock.state(), TWorkspaceLock::TState::CannotCreate);
+        QCOMPARE(lock.problemText(),
+                 "Error, Could Not Create The Lock File In Folder: " + QDir::toNativeSeparators(folder) + "\n" +
+                     reason);
+        QCOMPARE(QDir(env.dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+        QVERIFY(QFileInfo(TWorkspaceLock::lockFileName(env.dir())).isDir() == (blocker == "folder"));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "TestEnv.h"
 
 #include "records/Database.h"
+#include "records/FileSet.h"
 #include "records/SblBase.h"
 #include "records/TransDatabase.h"
 
@@ -179,6 +180,9 @@ private slots:
             QVERIFY2(now == before || now == after,
                      qPrintable(QStringLiteral("killed after step %1").arg(k)));
             QVERIFY(!QFileInfo::exists(path + QStringLiteral(".jnl")));
+            // A replacement killed between its write and its rename leaves
+            // its new file beside the old one; the open removed it.
+            QVERIFY(!QFileInfo::exists(path + QStringLiteral(".new")));
             if (!killed) {
                 QCOMPARE(now, after);
                 break;
@@ -387,6 +391,60 @@ private slots:
         QVERIFY(
             !ReplaceFileContents(env.path(QStringLiteral("no/such/folder/X.stk")), QByteArray("x"), &error));
         QVERIFY(error.contains(QStringLiteral("no/such/folder/X.stk")));
+    }
+
+    // A "<file>.new" that no manifest names is a leftover: whatever opens
+    // the file removes it and reads the file as it was. One in the way that
+    // is not a file (a folder) is left alone.
+    void staleNewFileIsRemovedOnOpen_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("otherManifest");
+        QTest::newRow("read-write open") << false << false;
+        QTest::newRow("read-only open") << true << false;
+        QTest::newRow("beside a manifest of other files") << false << true;
+    }
+    void staleNewFileIsRemovedOnOpen()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(bool, otherManifest);
+        TTestEnv env;
+        const QString path = env.writeFile(QStringLiteral("S.stk"), history(10));
+        const QString other = env.writeFile(QStringLiteral("O.stk"), history(3));
+        if (otherManifest) {
+            // A decided change of O.stk alone, killed before its rename.
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                g_stepsLeft = 4; // staged (open, write), manifest (open, write)
+                SetRecordIoObserver(countStep);
+                ReplaceFilesTogether({{other, history(4)}});
+                ::_exit(0);
+            }
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            QVERIFY(WIFSIGNALED(status));
+            QVERIFY(QFileInfo::exists(FileSetManifestPath()));
+        }
+        env.writeFile(QStringLiteral("S.stk.new"), history(2));
+        {
+            TDataBase db(path, readOnly ? TOpenMode::ReadOnly : TOpenMode::ReadWrite);
+            QCOMPARE(db.RecordCount(), 10);
+        }
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral(".new")));
+        QCOMPARE(TTestEnv::readFile(path), history(10));
+        if (otherManifest) {
+            // Not this file's business: the other change waits for its own
+            // open (or the start), which finishes it.
+            QCOMPARE(TTestEnv::readFile(other), history(3));
+            TDataBase db(other);
+            QCOMPARE(db.RecordCount(), 4);
+            QVERIFY(!QFileInfo::exists(FileSetManifestPath()));
+        }
+
+        QDir().mkpath(path + QStringLiteral(".new"));
+        TDataBase db(path);
+        QVERIFY(db.IsWritable());
+        QVERIFY(QFileInfo(path + QStringLiteral(".new")).isDir());
     }
 
     // Every register goes through the same journal: a transaction file

@@ -4,10 +4,13 @@
 #include "securities/PriceEntry.h"
 #include "securities/PriceRuns.h"
 
+#include "SizeLimit.h"
+
 #include <QtTest>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 using namespace qvtest;
 
@@ -468,11 +471,17 @@ private slots:
         TRecordingTalk prices, portfolios;
         {
             TDataBase file(PriceFilePath("A"));
-            QVERIFY(SplitPriceFile(file, "19990601", SplitFactor(entry), prices));
+            TSplitChange change;
+            QVERIFY(SplitPriceFile(file, "19990601", SplitFactor(entry), change, prices));
+            QCOMPARE(prices.progressTexts.last(), QStringLiteral("Spliting Record: 2"));
+            QVERIFY(SplitPortfolios("A", "19990601", SplitFactor(entry), change, portfolios));
+            QCOMPARE(change.images.size(), 3); // A.stk, p1.tra, p2.tra
+            QVERIFY(CommitSplit(change, file, portfolios));
             QCOMPARE(file.RecordCount(), 3);
+            TPriceRecord first;
+            file.ReadAt(first, 0); // the open object reads the new file
+            QCOMPARE(first.High, 10.0);
         }
-        QCOMPARE(prices.progressTexts.last(), QStringLiteral("Spliting Record: 2"));
-        QVERIFY(SplitPortfolios("A", "19990601", SplitFactor(entry), portfolios));
         QVERIFY(prices.errors.isEmpty() && portfolios.errors.isEmpty());
 
         const QList<TPriceRecord> a = readPrices("A");
@@ -510,7 +519,9 @@ private slots:
         writePrices("A", {price("19990104", 2, 1, 1.5, 10), price("19990105", 4, 2, 3, 20)});
         TRecordingTalk talk;
         TDataBase file(PriceFilePath("A"));
-        QVERIFY(SplitPriceFile(file, "20000101", SplitFactor({"01/01/2000", "1", "3"}), talk));
+        TSplitChange change;
+        QVERIFY(SplitPriceFile(file, "20000101", SplitFactor({"01/01/2000", "1", "3"}), change, talk));
+        QVERIFY(CommitSplit(change, file, talk));
         const QList<TPriceRecord> a = readPrices("A");
         QCOMPARE(a[0].High, 6.0);
         QCOMPARE(a[0].Close, 4.5);
@@ -524,51 +535,85 @@ private slots:
         TTestEnv env;
         makeFolders(env);
         addPortfolio("p1", "FIRST");
+        addPortfolio("p1", "SAME FILE"); // one file, adjusted once
         addTrans("p1", "A", "19990104", 300, 2);
         TRecordingTalk talk;
-        QVERIFY(SplitPortfolios("A", "19990601", SplitFactor({"06/01/1999", "1", "3"}), talk));
+        TSplitChange change;
+        QVERIFY(SplitPortfolios("A", "19990601", SplitFactor({"06/01/1999", "1", "3"}), change, talk));
+        TDataBase file(PriceFilePath("A"));
+        QVERIFY(CommitSplit(change, file, talk));
         const QList<TTransRecord> t = readTrans(TransactionFilePath("p1"));
         QCOMPARE(t[0].Shares, 100.0);
         QCOMPARE(t[0].Price, 6.0);
     }
 
-    void splitStopsAndNamesAFileItCannotWrite()
+    // A split whose files cannot all be written changes none of them: not
+    // the price file, not the portfolios before the one that failed. Run
+    // again after the disk is fixed, it adjusts everything exactly once.
+    void splitThatCannotWriteOneFileChangesNone_data()
     {
-        TTestEnv env;
-        makeFolders(env);
-        addPortfolio("p1", "FIRST");
-        addPortfolio("p2", "SECOND");
-        addTrans("p1", "A", "19990104", 100, 2);
-        addTrans("p2", "A", "19990104", 100, 2);
-        // The replacement is written beside the file first; a folder in its
-        // way makes that write fail.
-        QDir().mkpath(TransactionFilePath("p2") + ".new");
-        const QByteArray p2 = TTestEnv::readFile(TransactionFilePath("p2"));
-        TRecordingTalk talk;
-        QVERIFY(!SplitPortfolios("A", "19990601", 0.5, talk));
-        QCOMPARE(talk.errors.size(), 1);
-        QVERIFY(talk.errors[0].contains(TransactionFilePath("p2")));
-        QCOMPARE(TTestEnv::readFile(TransactionFilePath("p2")), p2);
-        QCOMPARE(readTrans(TransactionFilePath("p1"))[0].Shares, 200.0);
+        QTest::addColumn<QString>("blocked"); // "p2", "stk" or "limit"
+        QTest::newRow("folder in the way of a portfolio's new file") << "p2";
+        QTest::newRow("folder in the way of the price file's new file") << "stk";
+        QTest::newRow("full disk (file size limit)") << "limit";
     }
-
-    void splitLeavesAPriceFileItCannotReplace()
+    void splitThatCannotWriteOneFileChangesNone()
     {
+        QFETCH(QString, blocked);
         TTestEnv env;
         makeFolders(env);
         writePrices("A", {price("19990104", 2, 1, 1.5, 10), price("19990105", 4, 2, 3, 20)});
-        QDir().mkpath(PriceFilePath("A") + ".new");
-        const QByteArray before = TTestEnv::readFile(PriceFilePath("A"));
+        for (const char *p : {"p1", "p2", "p3"})
+            addPortfolio(p, p);
+        addTrans("p1", "A", "19990104", 100, 2);
+        addTrans("p3", "A", "19990104", 100, 2);
+        // p2 is the largest file, so a size limit below it stops its
+        // staging only, after the price file and p1 were staged.
+        for (int i = 0; i < 40; ++i)
+            addTrans("p2", "A", qPrintable(QDate(1999, 1, 4).addDays(i).toString("yyyyMMdd")), 100, 2);
+        const QStringList paths{PriceFilePath("A"), TransactionFilePath("p1"), TransactionFilePath("p2"),
+                                TransactionFilePath("p3")};
+        QList<QByteArray> before;
+        for (const QString &p : paths)
+            before << TTestEnv::readFile(p);
+        const QString failing = blocked == "stk" ? PriceFilePath("A") : TransactionFilePath("p2");
+        if (blocked != "limit")
+            QDir().mkpath(failing + ".new");
+
         TRecordingTalk talk;
+        TDataBase file(PriceFilePath("A"));
+        TSplitChange change;
+        QVERIFY(SplitPriceFile(file, "19990601", 0.5, change, talk));
+        QVERIFY(SplitPortfolios("A", "19990601", 0.5, change, talk));
+        QCOMPARE(change.images.size(), 4);
         {
-            TDataBase file(PriceFilePath("A"));
-            QVERIFY(!SplitPriceFile(file, "20000101", 0.5, talk));
-            TPriceRecord first;
-            file.ReadAt(first, 0); // the open file still reads the stored prices
-            QCOMPARE(first.High, 2.0);
+            std::optional<TSizeLimit> limit;
+            if (blocked == "limit")
+                limit.emplace(before[2].size() - 1);
+            QVERIFY(!CommitSplit(change, file, talk));
         }
-        QCOMPARE(talk.errors, QStringList{"Error, Could Not Write To File: " + PriceFilePath("A")});
-        QCOMPARE(TTestEnv::readFile(PriceFilePath("A")), before);
+        QCOMPARE(talk.errors.size(), 1);
+        QVERIFY2(talk.errors[0].startsWith("Error, Could Not Write To File: " + failing + "\n"),
+                 qPrintable(talk.errors[0]));
+        if (blocked == "limit")
+            QVERIFY(talk.errors[0].endsWith("File too large"));
+        for (int i = 0; i < paths.size(); ++i) {
+            QCOMPARE(TTestEnv::readFile(paths[i]), before[i]);
+            QVERIFY(!QFileInfo(paths[i] + ".new").isFile());
+        }
+        QVERIFY(!QFileInfo::exists(FileSetManifestPath()));
+        TPriceRecord first;
+        file.ReadAt(first, 0); // the open file still reads the stored prices
+        QCOMPARE(first.High, 2.0);
+
+        // With the way cleared, the same split adjusts each file once.
+        QDir().rmdir(failing + ".new");
+        TSplitChange again;
+        QVERIFY(SplitPriceFile(file, "19990601", 0.5, again, talk) &&
+                SplitPortfolios("A", "19990601", 0.5, again, talk) && CommitSplit(again, file, talk));
+        QCOMPARE(readPrices("A")[0].High, 1.0);
+        for (const char *p : {"p1", "p2", "p3"})
+            QCOMPARE(readTrans(TransactionFilePath(p))[0].Shares, 200.0);
     }
 
     void splitLeavesAPriceFileItCannotRead()
@@ -579,7 +624,9 @@ private slots:
         TRecordingTalk talk;
         TDataBase file(PriceFilePath("A"));
         QVERIFY(QFile(PriceFilePath("A")).resize(48)); // shortened behind the open object
-        QVERIFY(!SplitPriceFile(file, "20000101", 0.5, talk));
+        TSplitChange change;
+        QVERIFY(!SplitPriceFile(file, "20000101", 0.5, change, talk));
+        QVERIFY(change.images.isEmpty());
         QCOMPARE(talk.errors, QStringList{"Error, Could Not Read The File " + PriceFilePath("A")});
         QCOMPARE(readPrices("A")[0].High, 2.0);
     }

@@ -133,6 +133,44 @@ private slots:
         QV_VERIFY_ENV(env);
     }
 
+    // One portfolio that cannot be written stops the whole split before any
+    // file changes, the price file included: one error box names that file
+    // and why.
+    void aSplitThatCannotWriteAPortfolioChangesNoFile()
+    {
+        TTestEnv env;
+        makeFolders(env);
+        writePrices("A", {price("19990528", 20, 10, 16, 100), price("19990601", 22, 12, 18, 200)});
+        addPortfolio("p1", "FIRST");
+        addPortfolio("p2", "SECOND");
+        addTrans("p1", "A", "19990520", 100, 40);
+        addTrans("p2", "A", "19990520", 100, 40);
+        QDir().mkpath(TransactionFilePath("p2") + ".new");
+        const QStringList paths{PriceFilePath("A"), TransactionFilePath("p1"), TransactionFilePath("p2")};
+        QList<QByteArray> before;
+        for (const QString &p : paths)
+            before << TTestEnv::readFile(p);
+        TStockDataListForm form(nullptr, "ALPHA (A)", "A");
+        QueueModalScript([](QDialog *d) {
+            auto *dialog = static_cast<TSplitForm *>(d);
+            dialog->SplitDate->setText("06/01/1999");
+            dialog->AfterSplit->setText("2");
+            dialog->BeforeSplit->setText("1");
+            dialog->SplitBtn->click();
+            return d->result();
+        });
+        TProgressCaptions shown;
+        form.SplitBtnClick();
+        QCOMPARE(shown.captions, QStringList({"Spliting Stock Data", "Spliting Portfolio Data"}));
+        QCOMPARE(env.messages.said.size(), 1);
+        QCOMPARE(env.messages.said[0].icon, TMsgIcon::Error);
+        QCOMPARE(env.messages.said[0].text,
+                 "Error, Could Not Write To File: " + TransactionFilePath("p2") + "\nIs a directory");
+        for (int i = 0; i < paths.size(); ++i)
+            QCOMPARE(TTestEnv::readFile(paths[i]), before[i]);
+        QV_VERIFY_ENV(env);
+    }
+
     void aSplitThatWouldOverflowWritesNothing()
     {
         TTestEnv env;

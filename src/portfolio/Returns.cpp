@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <queue>
 
 namespace {
 
@@ -21,25 +20,36 @@ constexpr double kDaysPerYear = 365.0;
 constexpr double kLowestGrowth = 1e-4;
 constexpr double kHighestGrowth = 101.0;
 
-// The day number of a stored date text, or −1 when it is not a real day
-// (such records take part in nothing).
+// The day number (as QDate::toJulianDay) of a stored date text, or −1 when
+// it is not a real day (such records take part in nothing). Worked out
+// without a QDate: it runs once for every price record read.
+qint64 dayOf(const char *text, qsizetype size)
+{
+    if (size != 8)
+        return -1;
+    int v[8];
+    for (int i = 0; i < 8; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        v[i] = text[i] - '0';
+    }
+    const int year = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
+    const int month = v[4] * 10 + v[5];
+    const int day = v[6] * 10 + v[7];
+    static constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > kMonthDays[month - 1] + (month == 2 && leap))
+        return -1;
+    // The Julian day number of a Gregorian date.
+    const qint64 a = (14 - month) / 12;
+    const qint64 y = year + 4800 - a;
+    const qint64 m = month + 12 * a - 3;
+    return day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+}
+
 qint64 dayOf(const QByteArray &text)
 {
-    if (text.size() != 8)
-        return -1;
-    int parts[3] = {0, 0, 0};
-    const int widths[3] = {4, 2, 2};
-    int at = 0;
-    for (int p = 0; p < 3; ++p) {
-        for (int i = 0; i < widths[p]; ++i, ++at) {
-            const char c = text.at(at);
-            if (c < '0' || c > '9')
-                return -1;
-            parts[p] = parts[p] * 10 + (c - '0');
-        }
-    }
-    const QDate date(parts[0], parts[1], parts[2]);
-    return date.isValid() ? date.toJulianDay() : -1;
+    return dayOf(text.constData(), text.size());
 }
 
 bool usable(const TTransRecord &rec)
@@ -104,7 +114,9 @@ struct TSecurity
             consider(Trades[NextTrade].Day);
         if (NextDividend < Dividends.size())
             consider(Dividends[NextDividend].Day);
-        if (NextPrice < Prices.Days.size())
+        // Prices matter only while something is held; the close a later
+        // trade needs is caught up when its day comes.
+        if (Shares != 0 && NextPrice < Prices.Days.size())
             consider(Prices.Days[NextPrice]);
         return any && day <= last ? day : -1;
     }
@@ -327,33 +339,24 @@ TReturns ComputeReturns(const TReturnsInput &input, const QString &from, const Q
     }
 
     if (period) {
-        total.Invested = totalValue; // the start value, then purchases less sale proceeds
-        if (totalValue != 0)
-            total.Flows.append({-totalValue, 0});
-        out.Chart.append({first - 1, totalValue, total.Invested});
-
-        // Day by day over the days on which anything happens, taking the
-        // securities in order of their next day.
-        using TNext = std::pair<qint64, int>;
-        std::priority_queue<TNext, std::vector<TNext>, std::greater<TNext>> queue;
+        // Each security on its own, in day order; what the total needs is
+        // gathered per day of the period, so no day is visited twice and no
+        // security waits on another.
+        const qsizetype dayCount = qsizetype(periodDays) + 1;
+        QVector<double> valueChange(dayCount, 0.0), flowsOn(dayCount, 0.0), investedChange(dayCount, 0.0);
+        QVector<bool> countedOn(dayCount, false);
         for (qsizetype i = 0; i < securities.size(); ++i) {
-            const qint64 day = securities[i].nextDay(last);
-            if (day >= 0)
-                queue.push({day, int(i)});
-        }
-        while (!queue.empty()) {
-            const qint64 day = queue.top().first;
-            const double years = double(day - first) / kDaysPerYear;
-            double dayFlows = 0;
-            bool counted = false;
-            const double previousTotal = totalValue;
-            while (!queue.empty() && queue.top().first == day) {
-                const int i = queue.top().second;
-                queue.pop();
-                TSecurity &s = securities[i];
-                TAccount &account = accounts[i];
+            TSecurity &s = securities[i];
+            TAccount &account = accounts[i];
+            for (qint64 day = s.nextDay(last); day >= 0; day = s.nextDay(last)) {
+                const qsizetype at = qsizetype(day - first);
+                const double years = double(day - first) / kDaysPerYear;
                 const double before = s.value(nullptr);
                 const bool heldBefore = s.Shares != 0;
+                for (; s.NextPrice < s.Prices.Days.size() && s.Prices.Days[s.NextPrice] < day; ++s.NextPrice) {
+                    s.Close = s.Prices.Closes[s.NextPrice];
+                    s.HasClose = true;
+                }
                 double flows = 0;
                 bool moved = false;
                 for (; s.NextTrade < s.Trades.size() && s.Trades[s.NextTrade].Day == day; ++s.NextTrade) {
@@ -362,7 +365,7 @@ TReturns ComputeReturns(const TReturnsInput &input, const QString &from, const Q
                     s.Cost -= t.Flow;
                     flows += t.Flow;
                     account.Invested -= t.Flow;
-                    total.Invested -= t.Flow;
+                    investedChange[at] -= t.Flow;
                     account.Flows.append({t.Flow, years});
                     moved = true;
                 }
@@ -375,28 +378,35 @@ TReturns ComputeReturns(const TReturnsInput &input, const QString &from, const Q
                     moved = true;
                 }
                 bool priced = false;
-                for (; s.NextPrice < s.Prices.Days.size() && s.Prices.Days[s.NextPrice] == day; ++s.NextPrice) {
-                    s.Close = s.Prices.Closes[s.NextPrice];
+                if (s.NextPrice < s.Prices.Days.size() && s.Prices.Days[s.NextPrice] == day) {
+                    s.Close = s.Prices.Closes[s.NextPrice++];
                     s.HasClose = true;
                     priced = true;
                 }
                 const double after = s.value(&account.AtCost);
                 if (moved || (priced && (heldBefore || s.Shares != 0))) {
                     account.Chain.add(before, after, flows);
-                    counted = true;
+                    countedOn[at] = true;
                 }
-                totalValue += after - before;
-                dayFlows += flows;
-                const qint64 next = s.nextDay(last);
-                if (next >= 0)
-                    queue.push({next, i});
+                valueChange[at] += after - before;
+                flowsOn[at] += flows;
             }
-            if (counted) {
-                total.Chain.add(previousTotal, totalValue, dayFlows);
-                out.Chart.append({day, totalValue, total.Invested});
-            }
-            if (dayFlows != 0)
-                total.Flows.append({dayFlows, years});
+        }
+
+        total.Invested = totalValue; // the start value, then purchases less sale proceeds
+        if (totalValue != 0)
+            total.Flows.append({-totalValue, 0});
+        out.Chart.append({first - 1, totalValue, total.Invested});
+        for (qsizetype at = 0; at < dayCount; ++at) {
+            if (!countedOn[at])
+                continue;
+            const double previous = totalValue;
+            totalValue += valueChange[at];
+            total.Invested += investedChange[at];
+            total.Chain.add(previous, totalValue, flowsOn[at]);
+            if (flowsOn[at] != 0)
+                total.Flows.append({flowsOn[at], double(at) / kDaysPerYear});
+            out.Chart.append({first + at, totalValue, total.Invested});
         }
     }
 
@@ -455,14 +465,16 @@ TReturnsPrices readPrices(const QString &symbol, QStringList *unreadable)
     const qsizetype count = bytes.size() / qsizetype(sizeof(TPriceRecord));
     prices.Days.reserve(count);
     prices.Closes.reserve(count);
-    TPriceRecord rec;
     for (qsizetype i = 0; i < count; ++i) {
-        std::memcpy(static_cast<void *>(&rec), bytes.constData() + i * qsizetype(sizeof rec), sizeof rec);
-        const qint64 day = dayOf(rec.Date.bytes());
-        if (day < 0 || !std::isfinite(rec.Close) || (!prices.Days.isEmpty() && day <= prices.Days.back()))
+        const char *base = bytes.constData() + i * qsizetype(sizeof(TPriceRecord));
+        double close = 0;
+        std::memcpy(&close, base + offsetof(TPriceRecord, Close), sizeof close);
+        // The date is a counted string: its length byte, then the text.
+        const qint64 day = dayOf(base + 1, std::min<qsizetype>(uint8_t(base[0]), 10));
+        if (day < 0 || !std::isfinite(close) || (!prices.Days.isEmpty() && day <= prices.Days.back()))
             continue;
         prices.Days.append(day);
-        prices.Closes.append(rec.Close);
+        prices.Closes.append(close);
     }
     return prices;
 }

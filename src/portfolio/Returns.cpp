@@ -396,7 +396,10 @@ TReturns ComputeReturns(const TReturnsInput &input, const QString &from, const Q
         total.Invested = totalValue; // the start value, then purchases less sale proceeds
         if (totalValue != 0)
             total.Flows.append({-totalValue, 0});
-        out.Chart.append({first - 1, totalValue, total.Invested});
+        // The chart spans the period: it starts with the value held the day
+        // before and ends on the period's last day, held flat from the last
+        // counted day.
+        out.Chart.append({first, totalValue, total.Invested});
         for (qsizetype at = 0; at < dayCount; ++at) {
             if (!countedOn[at])
                 continue;
@@ -408,6 +411,8 @@ TReturns ComputeReturns(const TReturnsInput &input, const QString &from, const Q
                 total.Flows.append({flowsOn[at], double(at) / kDaysPerYear});
             out.Chart.append({first + at, totalValue, total.Invested});
         }
+        if (out.Chart.last().Day != last)
+            out.Chart.append({last, totalValue, total.Invested});
     }
 
     // The end of the period: values held are the closing inflows.

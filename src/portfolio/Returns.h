@@ -69,7 +69,9 @@ struct TReturns
 {
     QVector<TReturnFigures> Securities; // each symbol once, in order of first transaction
     TReturnFigures Total;
-    QVector<TReturnsPoint> Chart; // the day before the period, then each counted day
+    // The period's first day (with the value held the day before), each
+    // counted day, and the period's last day.
+    QVector<TReturnsPoint> Chart;
     bool ValuedAtCost = false;    // any security was
 };
 

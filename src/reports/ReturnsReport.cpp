@@ -20,11 +20,15 @@ constexpr std::array<double, 7> kRules{1.35, 2.1, 3.0, 3.9, 4.8, 5.9, 7.0};
 
 void heading(TReportPage &page, const TReturnsReport &report)
 {
+    page.SetFont(10, kBlack, false);
     PrintedLine(page, report.Subject);
     page.NewLine();
     PageLine(page, QStringLiteral("From %1 To %2").arg(report.From, report.To));
     page.NewLine();
     page.NewLine();
+    // The table's lines are as high as its smaller face: the band and its
+    // rules are drawn once that face is set.
+    page.SetFont(8, kBlack, true);
     Shade(page, 0.5, 8);
     Pen(page);
     page.HorizontalRule(true, 8, 0.5);
@@ -32,7 +36,6 @@ void heading(TReportPage &page, const TReturnsReport &report)
     Rules(page, {0.5, 8});
     for (const double x : kRules)
         page.VerticalRule(x);
-    page.SetFont(8, kBlack, true);
     const QStringList headers = ReturnsHeaders();
     page.TextLeft(headers[0], kSecurityX);
     for (int i = 0; i < 7; ++i)
@@ -60,7 +63,6 @@ void row(TReportPage &page, const QVector<TReturnsCell> &cells, bool bold)
 
 void WriteReturnsReport(TReportPage &page, const TReturnsReport &report)
 {
-    page.SetFont(10, kBlack, false);
     heading(page, report);
     const auto again = [&] { heading(page, report); };
     for (const TReturnFigures &f : report.Returns.Securities) {

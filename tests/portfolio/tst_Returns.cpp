@@ -116,8 +116,10 @@ private slots:
         }
         QCOMPARE(r.Total.Symbol, QString());
         QCOMPARE(r.Securities[0].Symbol, QStringLiteral("ACME"));
-        // The chart starts the day before the period, then every counted day.
+        // The chart starts on the period's first day with the value held the
+        // day before, then every counted day.
         QCOMPARE(r.Chart.size(), 4);
+        QCOMPARE(r.Chart[0].Day, r.Chart[1].Day);
         QCOMPARE(r.Chart.first().Value, 0.0);
         QCOMPARE(r.Chart.last().Value, 1100.0);
         QCOMPARE(r.Chart.last().Invested, 1000.0);

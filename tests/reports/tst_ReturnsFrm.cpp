@@ -91,7 +91,8 @@ private slots:
 
         // A typed date recomputes at once.
         w->FromDate->setText(QStringLiteral("06/01/2023"));
-        QCOMPARE(w->returns().Chart.first().Day, QDate(2023, 5, 31).toJulianDay());
+        QCOMPARE(w->returns().Chart.first().Day, QDate(2023, 6, 1).toJulianDay());
+        QCOMPARE(w->returns().Chart.last().Day, QDate(2024, 1, 2).toJulianDay());
         QV_VERIFY_ENV(env);
     }
 

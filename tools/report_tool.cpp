@@ -4,8 +4,10 @@
 // OUT: a file ending in ".pdf" is printed there through the PDF printer;
 // anything else is a folder that receives the preview pages 1.jpg, 2.jpg, …
 //
-// REPORT: summary, detail, oneday, range, rangedetail (the portfolio's);
-//         stock-oneday, stock-range, stock-rangedetail (the watch list's).
+// REPORT: summary, detail, oneday, range, rangedetail, returns (the
+//         portfolio's); stock-oneday, stock-range, stock-rangedetail (the
+//         watch list's). "returns" prints the Portfolio Returns window's
+//         report for --from/--to (default: since the first trade, to today).
 // Options: --portfolio FILE   the portfolio's file name (default: the
 //                             workspace's startup portfolio)
 //          --caption TEXT     the heading (default "Portfolio " and the name)
@@ -20,6 +22,7 @@
 #include "reports/ReportPrinterUi.h"
 #include "reports/ReportRun.h"
 #include "reports/ReportRuns.h"
+#include "reports/ReturnsReport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,7 +48,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: quorvane_report WORKSPACE REPORT OUT [--portfolio FILE] [--caption TEXT]\n"
                          "       [--from MM/DD/YYYY] [--to MM/DD/YYYY] [--percent N]\n"
-                         "REPORT: summary detail oneday range rangedetail stock-oneday stock-range "
+                         "REPORT: summary detail oneday range rangedetail returns stock-oneday stock-range "
                          "stock-rangedetail\n");
     return 2;
 }
@@ -84,7 +87,8 @@ int main(int argc, char **argv)
         {"stock-range", TStockReportKind::RangeSummary},
         {"stock-rangedetail", TStockReportKind::RangeDetail},
     };
-    if (!portfolioKinds.count(report) && !stockKinds.count(report))
+    const bool returns = report == QLatin1String("returns");
+    if (!portfolioKinds.count(report) && !stockKinds.count(report) && !returns)
         return usage();
     const QDate from = ReadDisplayDate(options["from"]), to = ReadDisplayDate(options["to"]);
     const double percent = ThresholdFromText(options["percent"]);
@@ -107,7 +111,23 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    if (portfolioKinds.count(report)) {
+    if (returns) {
+        const QString file = options.count("portfolio") ? options["portfolio"] : startup.FileName.text();
+        const TReturnsInput input = ReadReturnsInput(file);
+        auto [start, end] = ReturnsPresetPeriod(TReturnsPreset::SinceFirstTrade, QDate::currentDate(),
+                                                FirstTradeDate(input));
+        if (from.isValid())
+            start = from;
+        if (to.isValid())
+            end = to;
+        TReturnsReport r;
+        r.Subject = options.count("caption") ? options["caption"]
+                                             : QStringLiteral("Portfolio Returns: ") + startup.Name.text();
+        r.From = DisplayDateText(start);
+        r.To = DisplayDateText(end);
+        r.Returns = ComputeReturns(input, DateToStoredText(start), DateToStoredText(end));
+        WriteReturnsReport(run.Page(), r);
+    } else if (portfolioKinds.count(report)) {
         TPortfolioReportRequest request;
         request.Kind = portfolioKinds.at(report);
         request.FileName = options.count("portfolio") ? options["portfolio"] : startup.FileName.text();

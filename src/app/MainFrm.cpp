@@ -14,6 +14,7 @@
 #include "portfolio/PortfilioListFrm.h"
 #include "portfolio/ReturnEstfrm.h"
 #include "portfolio/commissionfrm.h"
+#include "reports/ReturnsFrm.h"
 #include "tools/Calendarfrm.h"
 #include "screening/runwatchfrm.h"
 #include "screening/scanfrm.h"
@@ -137,6 +138,7 @@ void TMainForm::buildMenus()
     Securities1->setObjectName(QStringLiteral("Securities1"));
     StockData1 = addItem(Securities1, "StockData1", QStringLiteral("View &Stock Data"));
     ViewPortfilio1 = addItem(Securities1, "ViewPortfilio1", QStringLiteral("&View Current Portfilio"));
+    PortfolioReturns1 = addItem(Securities1, "PortfolioReturns1", QStringLiteral("Portfolio R&eturns"));
     Portfilio1 = addItem(Securities1, "Portfilio1", QStringLiteral("Select &Portfilios"));
     Symbols1 = addItem(Securities1, "Symbols1", QStringLiteral("View S&ymbols"));
     Securities1->addSeparator();
@@ -161,6 +163,7 @@ void TMainForm::buildMenus()
     connect(Calculator1, &QAction::triggered, this, &TMainForm::Calculator1Click);
     connect(NotePad1, &QAction::triggered, this, &TMainForm::NotePad1Click);
     connect(ViewPortfilio1, &QAction::triggered, this, &TMainForm::ViewPortfilio1Click);
+    connect(PortfolioReturns1, &QAction::triggered, this, &TMainForm::PortfolioReturns1Click);
     connect(Portfilio1, &QAction::triggered, this, [this] {
         ShowPortfolioList(this);
         ShowCurrentPortfolio();
@@ -226,6 +229,8 @@ void TMainForm::ShowCurrentPortfolio()
     const bool named = !CurrentPortfolio.FileName.isEmpty();
     StatusPanel0->setText(QStringLiteral("Portfolio: ")
                           + (named ? CurrentPortfolio.Name.text() : QStringLiteral("No Portfolio")));
+    // Returns are those of the current portfolio, so the item follows it.
+    PortfolioReturns1->setEnabled(named);
 }
 
 QString TMainForm::statusPanelText(int panel) const
@@ -340,6 +345,11 @@ void TMainForm::Calculator1Click()
 void TMainForm::NotePad1Click()
 {
     OpenDocument(this, GetFiles().NoteFile);
+}
+
+void TMainForm::PortfolioReturns1Click()
+{
+    OpenReturnsWindow(this);
 }
 
 void TMainForm::ViewPortfilio1Click()

@@ -42,7 +42,7 @@ public:
     QAction *CommissionCalculator1 = nullptr, *ReturnEstimator1 = nullptr, *Calander1 = nullptr,
             *Calculator1 = nullptr, *NotePad1 = nullptr, *Watch1 = nullptr, *RunWatch1 = nullptr,
             *DataConversion1 = nullptr;
-    QAction *StockData1 = nullptr, *ViewPortfilio1 = nullptr, *Portfilio1 = nullptr, *Symbols1 = nullptr,
+    QAction *StockData1 = nullptr, *ViewPortfilio1 = nullptr, *PortfolioReturns1 = nullptr, *Portfilio1 = nullptr, *Symbols1 = nullptr,
             *PurgeData1 = nullptr;
     QAction *List1 = nullptr, *Index1 = nullptr, *About1 = nullptr;
 
@@ -58,6 +58,7 @@ public slots:
     void Calculator1Click();
     void NotePad1Click();
     void ViewPortfilio1Click();
+    void PortfolioReturns1Click();
     void CommissionCalculator1Click();
     void Symbols1Click();
     void List1Click();

@@ -80,6 +80,26 @@ double takeFee(TLot &lot, double matched)
     return fee;
 }
 
+// Sales against purchases, oldest first. A lot left over when the other
+// queue is empty is an open position and has no realised result. Each match
+// is dated by the later of its two trades.
+void matchLots(std::deque<TLot> &buys, std::deque<TLot> &sells,
+               const std::function<void(const QByteArray &date, double result)> &visit)
+{
+    while (!buys.empty() && !sells.empty()) {
+        TLot &b = buys.front();
+        TLot &a = sells.front();
+        const double m = std::min(b.Shares, a.Shares);
+        const double cost = m * b.Price + takeFee(b, m);
+        const double proceeds = m * a.Price - takeFee(a, m);
+        visit(a.Date > b.Date ? a.Date : b.Date, proceeds - cost);
+        if (b.Shares <= 0)
+            buys.pop_front();
+        if (a.Shares <= 0)
+            sells.pop_front();
+    }
+}
+
 template <class Rec> QVector<Rec> readRecords(const QString &path)
 {
     QVector<Rec> out;
@@ -252,22 +272,24 @@ TPortGraphTables BuildPortGraphTables(const TPortGraphInput &input)
             else
                 buys.push_back(makeLot(today, -allNetShares[s], close, 0));
         }
-        while (!buys.empty() && !sells.empty()) {
-            TLot &b = buys.front();
-            TLot &a = sells.front();
-            const double m = std::min(b.Shares, a.Shares);
-            const double cost = m * b.Price + takeFee(b, m);
-            const double proceeds = m * a.Price - takeFee(a, m);
-            const QByteArray &date = a.Date > b.Date ? a.Date : b.Date;
+        matchLots(buys, sells, [&](const QByteArray &date, double result) {
             if (TPortGraphYear *e = entry(int(s), yearOf(date)))
-                e->Realised += proceeds - cost;
-            if (b.Shares <= 0)
-                buys.pop_front();
-            if (a.Shares <= 0)
-                sells.pop_front();
-        }
+                e->Realised += result;
+        });
     }
     return tables;
+}
+
+void MatchFirstInFirstOut(const QVector<const TTransRecord *> &trades,
+                          const std::function<void(const QByteArray &date, double result)> &visit)
+{
+    std::deque<TLot> buys, sells;
+    for (const TTransRecord *rec : trades) {
+        if (!usable(*rec))
+            continue;
+        (rec->Shares > 0 ? buys : sells).push_back(makeLot(rec->Date.bytes(), rec->Shares, rec->Price, rec->Fee));
+    }
+    matchLots(buys, sells, visit);
 }
 
 QString PortGraphProfitText(double total)

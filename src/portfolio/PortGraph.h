@@ -77,6 +77,14 @@ struct TPortGraphView
 
 TPortGraphTables BuildPortGraphTables(const TPortGraphInput &input);
 
+// First in, first out for one symbol, by the graph's rule: its purchases and
+// sales (in file order; records that are not finite take no part) are
+// matched oldest first, fees shared in proportion to the shares matched.
+// Each match hands `visit` its date (the later of its two trades) and its
+// realised result (proceeds − cost).
+void MatchFirstInFirstOut(const QVector<const TTransRecord *> &trades,
+                          const std::function<void(const QByteArray &date, double result)> &visit);
+
 // "Profit: " when the total is above 0, otherwise "Loss: ", then the total
 // in the desktop's currency format.
 QString PortGraphProfitText(double total);

@@ -9,19 +9,23 @@
 
 #include <QSpinBox>
 
+void RunReportPages(QWidget *owner, bool preview, const std::function<void(TReportPage &)> &write)
+{
+    TReportPreviewForm run(owner);
+    if (!run.BeginRun(preview))
+        return;
+    write(run.Page());
+    if (run.EndRun() && preview)
+        run.Execute();
+}
+
 namespace {
 
 // Begins the run the dialog chose, lets `write` fill it and ends it; a
 // preview that ended well is then shown. A failed run has said why already.
 template <typename Write> void runReport(QWidget *owner, TReportResult result, Write write)
 {
-    TReportPreviewForm preview(owner);
-    const bool forPreview = result == TReportResult::Preview;
-    if (!preview.BeginRun(forPreview))
-        return;
-    write(preview.Page());
-    if (preview.EndRun() && forPreview)
-        preview.Execute();
+    RunReportPages(owner, result == TReportResult::Preview, write);
 }
 
 } // namespace

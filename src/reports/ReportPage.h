@@ -4,8 +4,15 @@
 // left edge; the current line runs from the page model's y to y + line
 // height. Colours are 0x00BBGGRR.
 
+#include <QSizeF>
 #include <QString>
 #include <cstdint>
+#include <functional>
+
+class QPainter;
+
+// Draws a picture in logical pixels (96 an inch) within the size it is given.
+using TReportPicture = std::function<void(QPainter &painter, const QSizeF &size)>;
 
 class TReportPage
 {
@@ -32,6 +39,11 @@ public:
     virtual int PageNumber() const = 0;
     // True while no line has been advanced since the page header.
     virtual bool FreshPage() const = 0;
+    // A picture `lines` lines high from `left` to `right` (inches), its top
+    // on the current line; when it would run into the bottom margin the page
+    // is broken first. The current line stays where the picture starts: the
+    // report advances past it with NewLine.
+    virtual void Picture(double left, double right, int lines, const TReportPicture &paint) = 0;
     // The platform's button-face colour, for shaded header bands.
     virtual uint32_t ButtonFace() const { return 0xF0F0F0; }
 };

@@ -63,6 +63,20 @@ void TPainterTarget::Line(const QPoint &from, const QPoint &to, const QPen &pen)
     }
 }
 
+void TPainterTarget::Picture(const QRect &band, const TReportPicture &paint)
+{
+    QPainter *p = painter();
+    if (!p || !paint)
+        return;
+    const double sx = ResolutionX() / 96.0, sy = ResolutionY() / 96.0;
+    p->save();
+    p->setClipRect(band);
+    p->translate(band.topLeft());
+    p->scale(sx, sy);
+    paint(*p, QSizeF(band.width() / sx, band.height() / sy));
+    p->restore();
+}
+
 TPreviewImageTarget::TPreviewImageTarget(const QString &folder, int resolution)
     : m_folder(folder), m_resolution(resolution > 0 ? resolution : 96)
 {
@@ -205,6 +219,27 @@ void TRecordingTarget::Fill(const QRect &band, const QColor &colour)
     item.y2 = band.top() + band.height();
     item.colour = colour;
     items.append(item);
+}
+
+void TRecordingTarget::Picture(const QRect &band, const TReportPicture &paint)
+{
+    TRecordedItem item;
+    item.kind = TRecordedItem::Picture;
+    item.page = m_page;
+    item.x = band.left();
+    item.y = band.top();
+    item.x2 = band.left() + band.width();
+    item.y2 = band.top() + band.height();
+    items.append(item);
+    QImage image(band.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (paint) {
+        QPainter p(&image);
+        const double sx = m_resolution / 96.0;
+        p.scale(sx, sx);
+        paint(p, QSizeF(band.width() / sx, band.height() / sx));
+    }
+    pictures.append(image);
 }
 
 void TRecordingTarget::Line(const QPoint &from, const QPoint &to, const QPen &pen)
@@ -361,6 +396,22 @@ void TReports::HorizontalRule(bool atTop, double right, double left)
         return;
     const int y = atTop ? m_y : m_y + m_lineHeight;
     m_target->Line(QPoint(PixelX(left), y), QPoint(PixelX(right), y), m_pen);
+}
+
+void TReports::Picture(double left, double right, int lines, const TReportPicture &paint)
+{
+    if (!drawing() || lines <= 0)
+        return;
+    const int height = lines * m_lineHeight;
+    // A picture is never cut by the page's end: it starts a page when it
+    // would run into the margin, as a line would.
+    if (!m_fresh && m_y + height >= m_target->PageHeight() - m_lineHeight)
+        NewPage();
+    if (!drawing())
+        return;
+    const int l = PixelX(left);
+    const int r = PixelX(right);
+    m_target->Picture(QRect(l, m_y, r - l, height), paint);
 }
 
 void TReports::NewLine()

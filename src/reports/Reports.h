@@ -47,6 +47,9 @@ public:
     virtual void Text(int x, int top, const QString &text, const QFont &font, const QColor &colour) = 0;
     virtual void Fill(const QRect &band, const QColor &colour) = 0;
     virtual void Line(const QPoint &from, const QPoint &to, const QPen &pen) = 0;
+    // `paint` draws in logical pixels, scaled to the target's resolution and
+    // placed in `band` (device pixels).
+    virtual void Picture(const QRect &band, const TReportPicture &paint) = 0;
 };
 
 // A target that draws with a painter; subclasses own the device.
@@ -56,6 +59,7 @@ public:
     void Text(int x, int top, const QString &text, const QFont &font, const QColor &colour) override;
     void Fill(const QRect &band, const QColor &colour) override;
     void Line(const QPoint &from, const QPoint &to, const QPen &pen) override;
+    void Picture(const QRect &band, const TReportPicture &paint) override;
 
 protected:
     virtual QPainter *painter() = 0;
@@ -96,10 +100,10 @@ private:
 // What a test reads back: every primitive in drawing order.
 struct TRecordedItem
 {
-    enum Kind { Text, Fill, Line, PageEnd } kind = Text;
+    enum Kind { Text, Fill, Line, PageEnd, Picture } kind = Text;
     int page = 1;
-    int x = 0, y = 0; // left/top (Text, Fill), start (Line)
-    int x2 = 0, y2 = 0; // right/bottom (Fill), end (Line)
+    int x = 0, y = 0; // left/top (Text, Fill, Picture), start (Line)
+    int x2 = 0, y2 = 0; // right/bottom (Fill, Picture), end (Line)
     QString text;
     int pixelSize = 0;
     bool bold = false;
@@ -123,11 +127,14 @@ public:
     void Text(int x, int top, const QString &text, const QFont &font, const QColor &colour) override;
     void Fill(const QRect &band, const QColor &colour) override;
     void Line(const QPoint &from, const QPoint &to, const QPen &pen) override;
+    // Records the band; the picture itself is painted into `pictures`.
+    void Picture(const QRect &band, const TReportPicture &paint) override;
 
     // The texts of one page in drawing order.
     QStringList texts(int page) const;
 
     QList<TRecordedItem> items;
+    QList<QImage> pictures; // each picture at the target's resolution, in drawing order
     bool m_printer = false;
     bool finished = false;
     QString failStartWith; // makes Start fail with this text (tests)
@@ -163,6 +170,7 @@ public:
     void ShadeLine(uint32_t colour, double right, double left) override;
     void VerticalRule(double x) override;
     void HorizontalRule(bool atTop, double right, double left) override;
+    void Picture(double left, double right, int lines, const TReportPicture &paint) override;
     void NewLine() override;
     void NewPage() override;
     int PageNumber() const override { return m_pageCount; }

@@ -51,6 +51,10 @@ public:
         items.last().colour = colour;
     }
     void VerticalRule(double x) override { add("vrule", {}, x, 0); }
+    void Picture(double left, double right, int lines, const TReportPicture &) override
+    {
+        add("picture", QString::number(lines), right, left);
+    }
     void HorizontalRule(bool atTop, double right, double left) override
     {
         add(atTop ? "top" : "bottom", {}, right, left);

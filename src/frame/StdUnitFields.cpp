@@ -50,8 +50,10 @@ void writeBytes(QIODevice &file, const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return;
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+    auto *fileDevice = qobject_cast<QFileDevice *>(&file);
+    const bool written = fileDevice ? WriteAllBytes(*fileDevice, bytes) : file.write(bytes) == bytes.size();
+    if (!written) {
+        const QString reason = fileDevice ? FileErrorReason(*fileDevice) : file.errorString();
         throw EInOutError(reason.isEmpty() ? QStringLiteral("The file could not be written.") : reason);
     }
 }
@@ -269,12 +271,12 @@ void WriteLineEnd(QIODevice &file)
 
 void FinishTextFile(QFileDevice &file)
 {
-    const bool flushed = file.flush();
-    QString reason = file.errorString();
+    const bool flushed = FlushAllBytes(file);
+    QString reason = FileErrorReason(file);
     file.close();
     if (flushed && file.error() == QFileDevice::NoError)
         return;
     if (flushed)
-        reason = file.errorString();
+        reason = FileErrorReason(file);
     throw EInOutError(reason.isEmpty() ? QStringLiteral("The file could not be written.") : reason);
 }

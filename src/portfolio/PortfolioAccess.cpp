@@ -220,6 +220,7 @@ TListChange AddPortfolioEntry(TWatchDatabase &list, const TListRecord &entry)
         return change;
     }
     TListRecord rec = entry;
+    list.ClearStatus();
     list.Insert(rec);
     change.Done = !(list.Status() & (IoError | NotOpen)) && list.IsOpen();
     change.Position = list.CurrentIndex();
@@ -251,7 +252,12 @@ TListChange EditPortfolioEntry(TWatchDatabase &list, int selected, const QString
         change.DuplicateName = found.Name.text();
         return change;
     }
+    // A delete the disk refused leaves the old entry: inserting the new one
+    // beside it would list the portfolio twice.
+    list.ClearStatus();
     list.Delete(selected);
+    if (list.Status() & IoError)
+        return change;
     TListRecord rec = edited;
     list.Insert(rec);
     change.Done = !(list.Status() & IoError);

@@ -19,6 +19,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 
@@ -158,8 +159,9 @@ TTransferImportResult ImportTransfer(TTransferKind kind, TTransBase &file, int32
     image.reserve(records.size() * qsizetype(sizeof(TTransRecord)));
     for (TTransRecord &r : records)
         file.AppendImage(image, r);
+    errno = 0;
     if (!file.ReplaceAll(image)) {
-        talk.error(CannotWriteFileMessage(file.path()));
+        talk.error(CannotWriteFileMessage(file.path(), SystemErrorReason()));
         result.Stored = 0;
         return result;
     }

@@ -1,5 +1,6 @@
 #include "transfer/ExportRun.h"
 
+#include "frame/IoError.h"
 #include "frame/RunTalk.h"
 #include "frame/StdUnit.h"
 #include "frame/Stockcfg.h"
@@ -200,7 +201,7 @@ bool OpenExportFile(TExportFile &file, const QString &target, const QStringList 
     }
     file.setFileName(target);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        talk.error(kCannotCreate + QStringLiteral("\n\n%1: %2").arg(target, file.errorString()));
+        talk.error(kCannotCreate + QStringLiteral("\n\n%1: %2").arg(target, FileErrorReason(file)));
         return false;
     }
     return true;
@@ -212,11 +213,11 @@ constexpr qsizetype kExportBlock = 64 * 1024;
 
 bool writePending(TExportFile &file, TRunTalk &talk)
 {
-    if (file.Pending.isEmpty() || file.write(file.Pending) == file.Pending.size()) {
+    if (file.Pending.isEmpty() || WriteAllBytes(file, file.Pending)) {
         file.Pending.resize(0);
         return true;
     }
-    talk.error(CannotWriteFileMessage(file.fileName(), file.errorString()));
+    talk.error(CannotWriteFileMessage(file.fileName(), FileErrorReason(file)));
     file.cancelWriting();
     file.Pending.clear();
     return false;
@@ -236,7 +237,7 @@ bool FinishExportFile(TExportFile &file, TRunTalk &talk)
         return false;
     if (file.commit())
         return true;
-    talk.error(CannotWriteFileMessage(file.fileName(), file.errorString()));
+    talk.error(CannotWriteFileMessage(file.fileName(), FileErrorReason(file)));
     return false;
 }
 

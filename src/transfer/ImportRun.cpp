@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cmath>
 #include <map>
 
@@ -35,9 +36,10 @@ bool targetWritable(const TRecordFile &target, TRunTalk &talk)
 
 bool replaceTarget(TRecordFile &target, const QByteArray &records, TRunTalk &talk)
 {
+    errno = 0;
     if (target.ReplaceAll(records))
         return true;
-    talk.error(CannotWriteFileMessage(target.path()));
+    talk.error(CannotWriteFileMessage(target.path(), SystemErrorReason()));
     return false;
 }
 

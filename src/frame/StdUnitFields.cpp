@@ -80,14 +80,52 @@ bool TTextLineReader::atEnd() const
     return m_device.atEnd();
 }
 
+bool TTextLineReader::readCapped()
+{
+    // Room for the longest line, CR, LF and the terminating NUL that
+    // QIODevice::readLine writes.
+    constexpr qint64 room = kMaxTextLine + 3;
+    m_line.resize(room);
+    const qint64 got = m_device.readLine(m_line.data(), room);
+    m_line.resize(std::max<qint64>(got, 0));
+    bool ended = m_line.endsWith('\n');
+    if (ended)
+        m_line.chop(1);
+    if (m_line.endsWith('\r'))
+        m_line.chop(1);
+    if (m_line.size() <= kMaxTextLine)
+        return true;
+    // A full buffer without its line end: the rest of the line is read
+    // through the same buffer and dropped.
+    while (!ended && !m_device.atEnd()) {
+        m_line.resize(room);
+        const qint64 more = m_device.readLine(m_line.data(), room);
+        ended = more <= 0 || m_line.at(more - 1) == '\n';
+    }
+    m_line.clear();
+    return false;
+}
+
+bool TTextLineReader::next(QString &line)
+{
+    while (!m_device.atEnd()) {
+        ++m_lineNumber;
+        if (readCapped()) {
+            line = QString::fromLatin1(m_line);
+            return true;
+        }
+        if (m_onLongLine)
+            m_onLongLine(m_lineNumber);
+    }
+    line.clear();
+    return false;
+}
+
 QString TTextLineReader::readLine()
 {
-    QByteArray line = m_device.readLine();
-    if (line.endsWith('\n'))
-        line.chop(1);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    return QString::fromLatin1(line);
+    QString line;
+    next(line);
+    return line;
 }
 
 int DetectFixedColumns(const QString &fileName, int headerLines)

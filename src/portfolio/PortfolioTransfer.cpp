@@ -104,11 +104,15 @@ TTransferImportResult ImportTransfer(TTransferKind kind, TTransBase &file, int32
     }
 
     TTextLineReader reader(in);
+    reader.setLongLineHandler([&result](int lineNumber) {
+        ++result.Skipped;
+        LogLongLine(lineNumber);
+    });
     for (int i = 0; i < settings.SkipLines && !reader.atEnd(); ++i)
         reader.readLine();
     const double now = TTransBase::ToDateTime(Clock::Now());
-    while (!reader.atEnd()) {
-        const QString line = reader.readLine();
+    QString line;
+    while (reader.next(line)) {
         ++result.Lines;
         talk.progress(QStringLiteral("Importing Record: ") + QString::number(result.Lines));
         TTransRecord rec;

@@ -239,11 +239,12 @@ TConversionResult RunDataConversion(const TConvRecord &format, TRunTalk &talk)
         TProgressThrottle progress(talk);
         progress.progress(QStringLiteral("Importing Record: 1"));
         TTextLineReader reader(quotes);
+        reader.setLongLineHandler([&run](int number) { run.logError(LongLineMessage(number)); });
         for (int i = 0; i < format.LinesToSkip && !reader.atEnd(); ++i)
             reader.readLine();
         int counter = 1;
-        while (!reader.atEnd()) {
-            const QString line = reader.readLine();
+        QString line;
+        while (reader.next(line)) {
             if (TrimSpaces(line).isEmpty())
                 continue;
             run.convertLine(line, counter);

@@ -140,11 +140,12 @@ bool ForEachImportLine(const TImportSettings &settings, TRunTalk &talk,
     if (settings.layoutName() == kLayoutFixed)
         CountFields(settings.FileName, kLayoutFixed, settings.LinesToSkip);
     TTextLineReader reader(file);
+    reader.setLongLineHandler(LogLongLine);
     for (int i = 0; i < settings.LinesToSkip && !reader.atEnd(); ++i)
         reader.readLine();
     int number = 0;
-    while (!reader.atEnd()) {
-        const QString line = reader.readLine();
+    QString line;
+    while (reader.next(line)) {
         visit(line, ++number);
         talk.progress(kImportingRecord + QString::number(number));
     }

@@ -344,6 +344,24 @@ private slots:
         QCOMPARE(TTestEnv::readFile(SummaryFilePath()), QByteArray("yesterday"));
     }
 
+    // A line longer than any quote is passed over and logged by its number;
+    // the lines after it are still stored.
+    void longLineIsLoggedAndTheRunGoesOn()
+    {
+        TTestEnv env;
+        CreateMissingFolders();
+        const QByteArray longLine = "ABC,06/15/1999," + QByteArray(kMaxTextLine, '9') + "\n";
+        const QString q = env.writeFile("quotes.txt", "h\nABC,06/14/1999,2,1,1.5,700\n" + longLine +
+                                                          "ABC,06/16/1999,2,1,1.5,700\n");
+        TFakeTalk talk;
+        const TConversionResult r = RunDataConversion(commaFormat(q, false), talk);
+        QVERIFY(r.Completed);
+        QVERIFY(r.ErrorsReported);
+        QCOMPARE(storedDates("ABC"), (QStringList{"19990614", "19990616"}));
+        QVERIFY(TTestEnv::readFile(ErrorLogPath())
+                    .contains("Line 3 Is Longer Than 65536 Characters, Line Not Imported"));
+    }
+
     void fixedLengthQuoteFile()
     {
         TTestEnv env;

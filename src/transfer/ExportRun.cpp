@@ -10,6 +10,7 @@
 #include "transfer/ProgressThrottle.h"
 #include "transfer/TransferMessages.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -186,6 +187,17 @@ bool IsForbiddenExportTarget(const QString &target, const QStringList &readFiles
         if (canonical(r) == me)
             return true;
     return false;
+}
+
+QString ExportReplaceQuestion(const QString &target)
+{
+    if (target.trimmed().isEmpty() || IsForbiddenExportTarget(target, {}))
+        return {};
+    const QFileInfo info(target);
+    if (!info.exists())
+        return {};
+    return QStringLiteral("File %1 Already Exists, Replace It?")
+        .arg(QDir::toNativeSeparators(QDir::cleanPath(info.absoluteFilePath())));
 }
 
 bool OpenExportFile(TExportFile &file, const QString &target, const QStringList &readFiles, TRunTalk &talk)

@@ -7,6 +7,7 @@
 #include "frame/RunTalk.h"
 #include "frame/StdUnitDates.h"
 #include "frame/StdUnitFields.h"
+#include "frame/StdUnitFiles.h"
 #include "frame/Stockcfg.h"
 #include "records/Database.h"
 #include "transfer/DataConversion.h"

@@ -2,7 +2,8 @@
 // the way a broken download or a hostile file looks) must be passed over
 // quickly and in little memory by the conversion and the price import. Run
 // under `/usr/bin/time -v` to read the peak memory; the size in megabytes
-// may be set with QV_LONG_LINE_MB (default 200).
+// may be set with QV_LONG_LINE_MB (default 200); QV_LONG_LINE_DENSE=1 writes
+// the line out as letters instead of leaving a sparse hole.
 
 #include "frame/RunTalk.h"
 #include "frame/StdUnitDates.h"
@@ -48,6 +49,11 @@ public:
         QFile f(path());
         f.open(QIODevice::WriteOnly);
         f.write("Symbol,Date,High,Low,Close,Volume\n");
+        if (std::getenv("QV_LONG_LINE_DENSE")) {
+            const QByteArray block(1024 * 1024, 'x');
+            while (f.size() + block.size() <= size)
+                f.write(block);
+        }
         f.resize(size);
         f.seek(size);
         f.write("\nABC,06/15/1999,2,1,1.5,700\n");

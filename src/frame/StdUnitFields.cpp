@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 
 std::array<TFixedColumn, kFixedColumnEntries + 1> FixedColumnTable;
 
@@ -95,12 +96,19 @@ bool TTextLineReader::readCapped()
         m_line.chop(1);
     if (m_line.size() <= kMaxTextLine)
         return true;
-    // A full buffer without its line end: the rest of the line is read
-    // through the same buffer and dropped.
-    while (!ended && !m_device.atEnd()) {
-        m_line.resize(room);
-        const qint64 more = m_device.readLine(m_line.data(), room);
-        ended = more <= 0 || m_line.at(more - 1) == '\n';
+    // The rest of the line is looked at a block at a time through the same
+    // buffer and skipped up to its end: one search per block instead of a
+    // line read, so even a file of one endless line passes in seconds.
+    m_line.resize(room);
+    while (!ended) {
+        const qint64 seen = m_device.peek(m_line.data(), room);
+        if (seen <= 0)
+            break;
+        const auto *end = static_cast<const char *>(std::memchr(m_line.constData(), '\n', size_t(seen)));
+        ended = end != nullptr;
+        const qint64 step = ended ? end - m_line.constData() + 1 : seen;
+        if (m_device.skip(step) != step)
+            break;
     }
     m_line.clear();
     return false;

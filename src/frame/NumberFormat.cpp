@@ -110,11 +110,9 @@ TFixedDigits fixedDigits(double value, int decimals, int precision)
     return out;
 }
 
-QString nonNumberText(double value)
+QString nonNumberText(double)
 {
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    return kNotAvailable;
 }
 
 // ASCII digits in the locale's own digits.
@@ -208,6 +206,8 @@ QString MoneyText(double value, int decimals, int precision)
 
 QString PercentText(double value, int decimals, int precision)
 {
+    if (!std::isfinite(value))
+        return kNotAvailable;
     return FixedText(value, decimals, precision) + QLatin1Char('%');
 }
 

@@ -18,12 +18,20 @@
 #include <QString>
 #include <cstdint>
 
+// What every window and report shows for a value that is no finite number
+// (a damaged file, a product that overflowed): the formatters below give it
+// for NaN and infinities, so no "NAN" or "INF" is ever shown as a figure.
 inline const QString kNotAvailable = QStringLiteral("N/A");
 inline constexpr int kMaxPrecision = 15;
 
+// The largest price, amount, share count or fee an entry dialog takes: the
+// products and sums of such values (price x shares x many records) stay
+// finite and fit the fixed-width texts.
+inline constexpr double kMaxAmount = 1e12;
+
 // The shortest text of at most 15 significant digits: plain between 0.00001
 // and 15 integer digits ("0.5", "-12.25", "100000"), exponent form outside
-// ("1E20", "1E-6", "-2.5E15"). "NAN", "INF" and "-INF" for the non-numbers.
+// ("1E20", "1E-6", "-2.5E15"). "N/A" for the non-numbers.
 QString GeneralText(double value);
 
 // Fixed-point with `decimals` places after rounding to `precision`
@@ -39,7 +47,7 @@ QString FixedWidthText(double value, int width, int decimals);
 // and its way of showing negative amounts.
 QString MoneyText(double value, int decimals = 2, int precision = kMaxPrecision);
 
-// Fixed text followed by "%".
+// Fixed text followed by "%"; "N/A" alone for a value that is no number.
 QString PercentText(double value, int decimals, int precision = kMaxPrecision);
 // (value / base - 1) x 100 as a percentage; "N/A" when base is 0.
 QString PercentChangeText(double base, double value, int decimals, int precision = kMaxPrecision);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 
 std::array<TFixedColumn, kFixedColumnEntries + 1> FixedColumnTable;
 
@@ -50,8 +51,10 @@ void writeBytes(QIODevice &file, const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return;
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+    auto *fileDevice = qobject_cast<QFileDevice *>(&file);
+    const bool written = fileDevice ? WriteAllBytes(*fileDevice, bytes) : file.write(bytes) == bytes.size();
+    if (!written) {
+        const QString reason = fileDevice ? FileErrorReason(*fileDevice) : file.errorString();
         throw EInOutError(reason.isEmpty() ? QStringLiteral("The file could not be written.") : reason);
     }
 }
@@ -78,14 +81,59 @@ bool TTextLineReader::atEnd() const
     return m_device.atEnd();
 }
 
+bool TTextLineReader::readCapped()
+{
+    // Room for the longest line, CR, LF and the terminating NUL that
+    // QIODevice::readLine writes.
+    constexpr qint64 room = kMaxTextLine + 3;
+    m_line.resize(room);
+    const qint64 got = m_device.readLine(m_line.data(), room);
+    m_line.resize(std::max<qint64>(got, 0));
+    bool ended = m_line.endsWith('\n');
+    if (ended)
+        m_line.chop(1);
+    if (m_line.endsWith('\r'))
+        m_line.chop(1);
+    if (m_line.size() <= kMaxTextLine)
+        return true;
+    // The rest of the line is looked at a block at a time through the same
+    // buffer and skipped up to its end: one search per block instead of a
+    // line read, so even a file of one endless line passes in seconds.
+    m_line.resize(room);
+    while (!ended) {
+        const qint64 seen = m_device.peek(m_line.data(), room);
+        if (seen <= 0)
+            break;
+        const auto *end = static_cast<const char *>(std::memchr(m_line.constData(), '\n', size_t(seen)));
+        ended = end != nullptr;
+        const qint64 step = ended ? end - m_line.constData() + 1 : seen;
+        if (m_device.skip(step) != step)
+            break;
+    }
+    m_line.clear();
+    return false;
+}
+
+bool TTextLineReader::next(QString &line)
+{
+    while (!m_device.atEnd()) {
+        ++m_lineNumber;
+        if (readCapped()) {
+            line = QString::fromLatin1(m_line);
+            return true;
+        }
+        if (m_onLongLine)
+            m_onLongLine(m_lineNumber);
+    }
+    line.clear();
+    return false;
+}
+
 QString TTextLineReader::readLine()
 {
-    QByteArray line = m_device.readLine();
-    if (line.endsWith('\n'))
-        line.chop(1);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    return QString::fromLatin1(line);
+    QString line;
+    next(line);
+    return line;
 }
 
 int DetectFixedColumns(const QString &fileName, int headerLines)
@@ -269,12 +317,12 @@ void WriteLineEnd(QIODevice &file)
 
 void FinishTextFile(QFileDevice &file)
 {
-    const bool flushed = file.flush();
-    QString reason = file.errorString();
+    const bool flushed = FlushAllBytes(file);
+    QString reason = FileErrorReason(file);
     file.close();
     if (flushed && file.error() == QFileDevice::NoError)
         return;
     if (flushed)
-        reason = file.errorString();
+        reason = FileErrorReason(file);
     throw EInOutError(reason.isEmpty() ? QStringLiteral("The file could not be written.") : reason);
 }

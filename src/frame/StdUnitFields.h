@@ -9,10 +9,12 @@
 // which CutField then uses. Whoever cuts fixed-length lines counts the fields
 // of the same file first.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QFileDevice;
 class QIODevice;
@@ -71,16 +73,36 @@ void WriteTabField(QIODevice &file, const QString &text, bool first);
 void WriteLineEnd(QIODevice &file);
 void FinishTextFile(QFileDevice &file);
 
+// The longest line of outside text that is read: no record of any format
+// comes near it, and a file of one endless line must cost neither the
+// memory nor the time of holding it.
+inline constexpr qsizetype kMaxTextLine = 64 * 1024;
+
 // Reads the lines of a text file: LF or CR LF ends a line, the last line may
-// have no end. Text is read as Latin-1.
+// have no end. Text is read as Latin-1. A line longer than kMaxTextLine bytes
+// (line end not counted) is passed over a block at a time, never held whole,
+// and handed by its number to the long-line handler when one is set.
 class TTextLineReader
 {
 public:
     explicit TTextLineReader(QIODevice &device) : m_device(device) {}
     bool atEnd() const;
-    // The next line without its line end; empty past the end.
+    // The next line without its line end; empty past the end. A long line is
+    // passed over and the one after it returned.
     QString readLine();
+    // The next line into `line`; false when the file has no line left (a
+    // long last line leaves none).
+    bool next(QString &line);
+    // The number (from 1) of the line read last, long ones counted.
+    int lineNumber() const { return m_lineNumber; }
+    void setLongLineHandler(std::function<void(int lineNumber)> handler) { m_onLongLine = std::move(handler); }
 
 private:
+    // One line into m_line; false when it was too long (and passed over).
+    bool readCapped();
+
     QIODevice &m_device;
+    QByteArray m_line;
+    int m_lineNumber = 0;
+    std::function<void(int)> m_onLongLine;
 };

@@ -186,7 +186,7 @@ void LogError(const QString &message)
     const QDateTime lastWritten = FileDate(path);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw EInOutError(QStringLiteral("Unable To Write To %1: %2").arg(path, f.errorString()));
+        throw EInOutError(QStringLiteral("Unable To Write To %1: %2").arg(path, FileErrorReason(f)));
     QByteArray out;
     const QDate today = Clock::Today();
     if (QDateTime(today, QTime(0, 0)) > lastWritten) {
@@ -197,6 +197,6 @@ void LogError(const QString &message)
     }
     out += message.toLatin1() + kLineEnd;
     // The file is buffered: only the flush shows whether the disk took it.
-    if (f.write(out) != out.size() || !f.flush())
-        throw EInOutError(QStringLiteral("Unable To Write To %1: %2").arg(path, f.errorString()));
+    if (!WriteAllBytes(f, out) || !FlushAllBytes(f))
+        throw EInOutError(QStringLiteral("Unable To Write To %1: %2").arg(path, FileErrorReason(f)));
 }

@@ -1,5 +1,6 @@
 #include "frame/Stockcfg.h"
 
+#include "frame/IoError.h"
 #include "frame/Messages.h"
 
 #include <QDir>
@@ -218,12 +219,14 @@ bool SaveConfig()
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const qint64 size = qint64(sizeof ConfigRecord);
-        if (file.write(reinterpret_cast<const char *>(&ConfigRecord), size) == size && file.commit())
+        if (WriteAllBytes(file, QByteArray(reinterpret_cast<const char *>(&ConfigRecord), size)) &&
+            file.commit())
             return true;
-        file.cancelWriting();
     }
+    const QString reason = FileErrorReason(file);
+    file.cancelWriting();
     ShowError(QStringLiteral("Error, Could Not Save The Settings File %1\n%2")
-                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+                  .arg(QDir::toNativeSeparators(path), reason));
     return false;
 }
 

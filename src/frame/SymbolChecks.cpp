@@ -11,6 +11,31 @@ QString SymbolProblem(const QString &symbol)
     return QString();
 }
 
+bool IsStorableText(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF)
+            return false;
+    return true;
+}
+
+QString StorableTextProblem(const QString &field, const QString &text)
+{
+    if (IsStorableText(text))
+        return {};
+    return QStringLiteral("%1: Only Western European Characters Can Be Stored").arg(field);
+}
+
+QStringList SymbolEntryProblems(const QString &symbol, const QString &name, const QString &webAddress)
+{
+    QStringList out;
+    for (const QString &problem : {SymbolProblem(symbol), StorableTextProblem(QStringLiteral("Securities Name"), name),
+                                   StorableTextProblem(QStringLiteral("Web Address"), webAddress)})
+        if (!problem.isEmpty())
+            out << problem;
+    return out;
+}
+
 QString DuplicateSymbolMessage(const QString &storedSymbol, const QString &storedName)
 {
     return QStringLiteral("The Following Error Has Occured:\r\rSymbol: ") + storedSymbol

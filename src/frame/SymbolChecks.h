@@ -1,6 +1,6 @@
 #pragma once
-// Rules for a symbol typed or imported by the user, and the texts the symbol
-// list shows about symbols.
+// Rules for a symbol or another text typed or imported by the user, and the
+// texts the symbol list shows about symbols.
 
 #include <QString>
 #include <QStringList>
@@ -9,6 +9,18 @@
 // fields box. A symbol names its price file, so it may not be empty and may
 // not leave the data folder.
 QString SymbolProblem(const QString &symbol);
+
+// Record texts are single-byte (Latin-1): a text with any other character
+// would be stored changed ('?' in its place), so it is refused where it is
+// typed instead.
+bool IsStorableText(const QString &text);
+// Empty when `text` can be stored; otherwise the line for the invalid-fields
+// box, naming the field by its label (without the colon).
+QString StorableTextProblem(const QString &field, const QString &text);
+
+// The invalid-fields lines of the symbol dialog: the symbol rule, then the
+// name and web address that must be storable as typed.
+QStringList SymbolEntryProblems(const QString &symbol, const QString &name, const QString &webAddress);
 
 // The duplicate message, line breaks as carriage returns.
 QString DuplicateSymbolMessage(const QString &storedSymbol, const QString &storedName);

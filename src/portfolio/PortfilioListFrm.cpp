@@ -148,6 +148,8 @@ void TPortfilioListForm::EditBtnClick()
         ShowError(PortfolioDuplicateMessage(c.DuplicateName));
     else if (c.Done)
         m_position = c.Position;
+    else
+        ShowError(QStringLiteral("Error, Could Not Write File: ") + PortfolioListPath());
     Refresh();
 }
 
@@ -176,7 +178,11 @@ void TPortfilioListForm::DeleteBtnClick()
     // A window still showing the removed portfolio would write its files anew.
     ClosePortfolioWindowOf(entry.FileName.text());
     m_position = row;
+    m_list->ClearStatus();
     m_list->Delete(row);
+    if (m_list->Status() & IoError)
+        ShowError(QStringLiteral("Error, Could Not Write File: ") + PortfolioListPath());
+    m_list->ClearStatus();
     Refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #include "frame/Messages.h"
 #include "frame/StdUnitFiles.h"
+#include "frame/SymbolChecks.h"
 #include "records/TransDatabase.h"
 #include "records/WatchBase.h"
 
@@ -10,14 +11,6 @@
 #include <QRandomGenerator>
 
 namespace {
-
-bool isLatin1(const QString &text)
-{
-    for (const QChar c : text)
-        if (c.unicode() > 0xFF)
-            return false;
-    return true;
-}
 
 // Reads the whole file and tells whether every record carries `code`. A
 // missing file holds nothing; one that exists but cannot be read fails with
@@ -178,7 +171,7 @@ QStringList PortfolioSaveProblems(const TPortfolioInput &input, bool addMode, TW
     QStringList out;
     const QString &fn = input.FileName;
     if (addMode) {
-        if (fn.isEmpty() || fn.size() > 7 || !IsSafeFileNamePart(fn) || !isLatin1(fn)) {
+        if (fn.isEmpty() || fn.size() > 7 || !IsSafeFileNamePart(fn) || !IsStorableText(fn)) {
             out << QStringLiteral("Error, Invalid File Name");
         } else {
             bool taken = QFile::exists(DividendFilePath(fn)) || QFile::exists(TransactionFilePath(fn));
@@ -205,9 +198,16 @@ QStringList PortfolioSaveProblems(const TPortfolioInput &input, bool addMode, TW
     if (name.isEmpty() || name == kNoPortfolio || name.size() > 40)
         out << QStringLiteral("Error, Invalid Portfolio Name");
     // Record texts are single-byte: anything else would be stored as '?'.
-    if (!isLatin1(name) || !isLatin1(input.Password) || !isLatin1(input.NoteFile) ||
-        !isLatin1(input.WebSite) || (addMode && !isLatin1(fn)))
-        out << QStringLiteral("Error, Only Western European Characters Can Be Stored");
+    // The file name is refused above already.
+    const std::pair<QString, QString> stored[] = {{QStringLiteral("Password"), input.Password},
+                                                  {QStringLiteral("Name"), name},
+                                                  {QStringLiteral("Note File"), input.NoteFile},
+                                                  {QStringLiteral("Broker Web Site"), input.WebSite}};
+    for (const auto &[field, text] : stored) {
+        const QString problem = StorableTextProblem(field, text);
+        if (!problem.isEmpty())
+            out << problem;
+    }
     return out;
 }
 
@@ -220,6 +220,7 @@ TListChange AddPortfolioEntry(TWatchDatabase &list, const TListRecord &entry)
         return change;
     }
     TListRecord rec = entry;
+    list.ClearStatus();
     list.Insert(rec);
     change.Done = !(list.Status() & (IoError | NotOpen)) && list.IsOpen();
     change.Position = list.CurrentIndex();
@@ -251,7 +252,12 @@ TListChange EditPortfolioEntry(TWatchDatabase &list, int selected, const QString
         change.DuplicateName = found.Name.text();
         return change;
     }
+    // A delete the disk refused leaves the old entry: inserting the new one
+    // beside it would list the portfolio twice.
+    list.ClearStatus();
     list.Delete(selected);
+    if (list.Status() & IoError)
+        return change;
     TListRecord rec = edited;
     list.Insert(rec);
     change.Done = !(list.Status() & IoError);

@@ -19,6 +19,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 
@@ -103,11 +104,15 @@ TTransferImportResult ImportTransfer(TTransferKind kind, TTransBase &file, int32
     }
 
     TTextLineReader reader(in);
+    reader.setLongLineHandler([&result](int lineNumber) {
+        ++result.Skipped;
+        LogLongLine(lineNumber);
+    });
     for (int i = 0; i < settings.SkipLines && !reader.atEnd(); ++i)
         reader.readLine();
     const double now = TTransBase::ToDateTime(Clock::Now());
-    while (!reader.atEnd()) {
-        const QString line = reader.readLine();
+    QString line;
+    while (reader.next(line)) {
         ++result.Lines;
         talk.progress(QStringLiteral("Importing Record: ") + QString::number(result.Lines));
         TTransRecord rec;
@@ -158,8 +163,9 @@ TTransferImportResult ImportTransfer(TTransferKind kind, TTransBase &file, int32
     image.reserve(records.size() * qsizetype(sizeof(TTransRecord)));
     for (TTransRecord &r : records)
         file.AppendImage(image, r);
+    errno = 0;
     if (!file.ReplaceAll(image)) {
-        talk.error(CannotWriteFileMessage(file.path()));
+        talk.error(CannotWriteFileMessage(file.path(), SystemErrorReason()));
         result.Stored = 0;
         return result;
     }

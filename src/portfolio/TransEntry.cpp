@@ -138,6 +138,7 @@ TSaveOutcome AddRecord(TTransBase &file, TTransRecord &rec)
 {
     if (!file.IsOpen())
         return TSaveOutcome::Failed;
+    file.ClearStatus();
     if (file.Insert(rec))
         return TSaveOutcome::Saved;
     return (file.Status() & IoError) || !file.IsOpen() ? TSaveOutcome::Failed : TSaveOutcome::AlreadyOnFile;
@@ -161,11 +162,14 @@ TSaveOutcome EditRecord(TTransBase &file, int index, const TTransRecord &origina
     file.Delete(index);
     if (file.RecordCount() == before)
         return TSaveOutcome::Failed;
+    file.ClearStatus();
     if (file.Insert(edited))
         return TSaveOutcome::Saved;
+    // A write the disk refused is a failure, not a record already on file.
+    const bool refused = file.Status() & IoError;
     TTransRecord back = original;
     file.Insert(back);
-    return TSaveOutcome::AlreadyOnFile;
+    return refused ? TSaveOutcome::Failed : TSaveOutcome::AlreadyOnFile;
 }
 
 int ClampedIndex(const TTransBase &file, int index)

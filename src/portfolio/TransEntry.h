@@ -4,6 +4,8 @@
 // their texts, and the changes to the open file that add, edit and delete
 // make.
 
+#include "frame/NumberFormat.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -11,9 +13,8 @@
 class TTransBase;
 struct TTransRecord;
 
-// Amounts, share counts and fees above this are refused: their products and
-// sums would no longer be finite money.
-inline constexpr double kMaxAmount = 1e12;
+// Amounts, share counts and fees above kMaxAmount (frame/NumberFormat.h)
+// are refused.
 
 struct TTransInput
 {

@@ -277,8 +277,12 @@ void TTransListForm::DeleteBtnClick()
     holdFile([this, index] {
         TTransRecord rec;
         m_file->ReadAt(rec, index);
-        if (runDialog(TMode::Delete, rec))
+        if (runDialog(TMode::Delete, rec)) {
+            m_file->ClearStatus();
             m_file->Delete(index);
+            if (m_file->Status() & IoError)
+                ShowError(QStringLiteral("Error, Could Not Write File: ") + m_file->path());
+        }
     });
     reopenFile();
 }

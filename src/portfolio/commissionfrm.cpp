@@ -22,6 +22,7 @@ TCommissionForm *CommissionForm = nullptr;
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -34,7 +35,8 @@ void showAmount(QLabel *label, double amount)
     label->setStyleSheet(amount < 0 ? QStringLiteral("color: #FF0000;") : QString());
 }
 
-// A number as typed; anything else is no number.
+// A number as typed; anything else is no number. The locale's reading takes
+// "nan" and "inf" too, which are no amounts either.
 bool readAmount(const QString &text, double &value)
 {
     bool ok = false;
@@ -42,7 +44,7 @@ bool readAmount(const QString &text, double &value)
     value = QLocale().toDouble(t, &ok);
     if (!ok)
         value = QLocale::c().toDouble(t, &ok);
-    return ok;
+    return ok && std::isfinite(value);
 }
 
 // An amount in a window of fixed size: the label never asks for more room

@@ -66,16 +66,24 @@ QStringList CheckPriceEntry(TPriceEntryTexts &t)
         failed << QStringLiteral("Invalid Value For High.");
     if (high < 0)
         failed << QStringLiteral("High Cannot Be Less Then 0.");
+    // A finite but enormous high (1e308) would make the range, its
+    // percentage and every price x volume overflow where they are shown.
+    if (high > kMaxAmount)
+        failed << QStringLiteral("High Cannot Be More Than 1000000000000.");
     if (!readPrice(t.Low, &low))
         failed << QStringLiteral("Invalid Value For Low.");
     if (low < 0)
         failed << QStringLiteral("Low Cannot Be Less Than 0.");
+    if (low > kMaxAmount)
+        failed << QStringLiteral("Low Cannot Be More Than 1000000000000.");
     if (high < low)
         failed << QStringLiteral("High Cannot Be Less Than Low.");
     if (!readPrice(t.Close, &close))
         failed << QStringLiteral("Invalid Value For Close.");
     if (close < 0)
         failed << QStringLiteral("Close Cannot Be Less Than 0.");
+    if (close > kMaxAmount)
+        failed << QStringLiteral("Close Cannot Be More Than 1000000000000.");
     if (close > high)
         failed << QStringLiteral("Close Cannot Be Higher Than High.");
     if (close < low)

@@ -98,9 +98,10 @@ void TSymbolAddEditForm::readInto(TSymbolRecord &rec) const
 
 void TSymbolAddEditForm::SaveBtnClick()
 {
-    const QString problem = SymbolProblem(SymbolEdit->text());
-    if (!problem.isEmpty()) {
-        ShowInvalidFields({problem});
+    const QStringList problems =
+        SymbolEntryProblems(SymbolEdit->text(), SymbolNameEdit->text(), WebAddress->text());
+    if (!problems.isEmpty()) {
+        ShowInvalidFields(problems);
         SymbolEdit->setFocus();
         return;
     }

@@ -112,14 +112,6 @@ QStringList RefreshWatchList(TWatchDatabase &watch, TSymbolDataBase &symbols, bo
     return out;
 }
 
-namespace {
-// Record texts are single-byte; anything else would be stored as '?'.
-bool isSingleByte(const QString &text)
-{
-    return QString::fromLatin1(text.toLatin1()) == text;
-}
-} // namespace
-
 QStringList CheckWatchEntry(const TWatchEntryTexts &entry)
 {
     QStringList failed;
@@ -129,10 +121,10 @@ QStringList CheckWatchEntry(const TWatchEntryTexts &entry)
     const QString problem = SymbolProblem(symbol);
     if (!problem.isEmpty())
         failed << problem;
-    else if (!isSingleByte(entry.Symbol))
+    else if (!IsStorableText(entry.Symbol))
         failed << QStringLiteral("Securities Symbol: The Symbol Cannot Be Stored");
     const QString note = entry.NoteFile;
-    if (!isSingleByte(note) || note.size() > 255)
+    if (!IsStorableText(note) || note.size() > 255)
         failed << kNotePathProblem;
     return failed;
 }

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -137,9 +138,8 @@ struct TRun
     {
         if (!summary)
             return;
-        const QByteArray bytes = text.toLatin1() + kLineEnd;
-        if (summary->write(bytes) != bytes.size())
-            throw EInOutError(CannotWriteFileMessage(summary->fileName(), summary->errorString()));
+        if (!WriteAllBytes(*summary, text.toLatin1() + kLineEnd))
+            throw EInOutError(CannotWriteFileMessage(summary->fileName(), FileErrorReason(*summary)));
     }
 
     void convertLine(const QString &line, int lineNumber);
@@ -190,7 +190,15 @@ void TRun::convertLine(const QString &line, int lineNumber)
         prices->ReadAt(newest, prices->LastIndex());
         previousClose = newest.Close;
     }
+    // Insert says false for a day already on file and for a write the disk
+    // refused alike; only the status tells them apart. A refused write ends
+    // the run: every later day would meet the same full disk, and calling
+    // them duplicates would hide that nothing was stored.
+    prices->ClearStatus();
+    errno = 0;
     const bool added = prices->Insert(rec);
+    if (!added && (prices->Status() & IoError))
+        throw EInOutError(CannotWriteFileMessage(prices->path(), SystemErrorReason()));
     if (added)
         ++result.Stored;
     const QString name = nameFor(symbols, symbol);
@@ -219,7 +227,7 @@ TConversionResult RunDataConversion(const TConvRecord &format, TRunTalk &talk)
             // Unbuffered: a line the full disk refuses fails here, not
             // silently inside the commit that renames the cut file into place.
             if (!summary.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-                throw EInOutError(CannotWriteFileMessage(summary.fileName(), summary.errorString()));
+                throw EInOutError(CannotWriteFileMessage(summary.fileName(), FileErrorReason(summary)));
             run.summary = &summary;
             run.writeSummary(SummaryHeading());
             run.writeSummary(QString());
@@ -231,11 +239,12 @@ TConversionResult RunDataConversion(const TConvRecord &format, TRunTalk &talk)
         TProgressThrottle progress(talk);
         progress.progress(QStringLiteral("Importing Record: 1"));
         TTextLineReader reader(quotes);
+        reader.setLongLineHandler([&run](int number) { run.logError(LongLineMessage(number)); });
         for (int i = 0; i < format.LinesToSkip && !reader.atEnd(); ++i)
             reader.readLine();
         int counter = 1;
-        while (!reader.atEnd()) {
-            const QString line = reader.readLine();
+        QString line;
+        while (reader.next(line)) {
             if (TrimSpaces(line).isEmpty())
                 continue;
             run.convertLine(line, counter);
@@ -245,7 +254,7 @@ TConversionResult RunDataConversion(const TConvRecord &format, TRunTalk &talk)
         progress.flush();
         run.prices.reset();
         if (run.summary && !summary.commit())
-            throw EInOutError(CannotWriteFileMessage(summary.fileName(), summary.errorString()));
+            throw EInOutError(CannotWriteFileMessage(summary.fileName(), FileErrorReason(summary)));
     } catch (const EInOutError &e) {
         talk.error(e.message());
         return run.result;
@@ -267,11 +276,28 @@ void RunWatchAfterConversion()
 
 // ---- Convert.dat ---------------------------------------------------------------
 
+namespace {
+
+// A refused insert: a description already in use, or a write the disk
+// refused, which must not be taken for the first.
+void reportRefusedFormat(TConvDataBase &file)
+{
+    if (file.Status() & IoError)
+        ShowError(CannotWriteFileMessage(file.path(), SystemErrorReason()));
+    else
+        ShowError(kDuplicateFormatText);
+    file.ClearStatus();
+}
+
+} // namespace
+
 bool CreateConversionFormat(TConvDataBase &file, TConvRecord &rec)
 {
+    file.ClearStatus();
+    errno = 0;
     if (file.Insert(rec))
         return true;
-    ShowError(kDuplicateFormatText);
+    reportRefusedFormat(file);
     return false;
 }
 
@@ -286,13 +312,22 @@ bool EditConversionFormat(TConvDataBase &file, int index, TConvRecord &rec)
         file.WriteCurrent(rec);
         return !(file.Status() & IoError);
     }
+    file.ClearStatus();
+    errno = 0;
     if (!file.Insert(rec)) {
-        ShowError(kDuplicateFormatText);
+        reportRefusedFormat(file);
         return false;
     }
     TConvRecord found;
-    if (file.Find(found, old.Description.text()))
+    if (file.Find(found, old.Description.text())) {
+        errno = 0;
         file.Delete(file.CurrentIndex());
+        if (file.Status() & IoError) {
+            ShowError(CannotWriteFileMessage(file.path(), SystemErrorReason()));
+            file.ClearStatus();
+            return false;
+        }
+    }
     return true;
 }
 

@@ -194,7 +194,9 @@ void TExportForm::ExportFileClick()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({QStringLiteral("Text File (*.txt)"), QStringLiteral("All Files (*.*)")});
     dialog.setDefaultSuffix(QStringLiteral("Txt"));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    // The Export button asks before an existing file is replaced, also for
+    // a name typed by hand; one question is enough.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!ExportFileName->text().isEmpty())
         dialog.selectFile(ExportFileName->text());
     if (ExecModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -228,6 +230,12 @@ void TExportForm::ExportBtnClick()
             return;
         }
     }
+    // Any file the user can name may be typed here, so an existing one is
+    // replaced only when the user says so; No leaves the dialog open to
+    // change the name.
+    const QString question = ExportReplaceQuestion(ExportFileName->text());
+    if (!question.isEmpty() && ShowMessageBox(question, TMsgIcon::Warning, TMsgButtons::YesNo) != TMsgResult::Yes)
+        return;
     accept();
 }
 

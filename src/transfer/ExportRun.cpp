@@ -1,5 +1,6 @@
 #include "transfer/ExportRun.h"
 
+#include "frame/IoError.h"
 #include "frame/RunTalk.h"
 #include "frame/StdUnit.h"
 #include "frame/Stockcfg.h"
@@ -9,6 +10,7 @@
 #include "transfer/ProgressThrottle.h"
 #include "transfer/TransferMessages.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -187,6 +189,17 @@ bool IsForbiddenExportTarget(const QString &target, const QStringList &readFiles
     return false;
 }
 
+QString ExportReplaceQuestion(const QString &target)
+{
+    if (target.trimmed().isEmpty() || IsForbiddenExportTarget(target, {}))
+        return {};
+    const QFileInfo info(target);
+    if (!info.exists())
+        return {};
+    return QStringLiteral("File %1 Already Exists, Replace It?")
+        .arg(QDir::toNativeSeparators(QDir::cleanPath(info.absoluteFilePath())));
+}
+
 bool OpenExportFile(TExportFile &file, const QString &target, const QStringList &readFiles, TRunTalk &talk)
 {
     if (target.trimmed().isEmpty()) {
@@ -200,7 +213,7 @@ bool OpenExportFile(TExportFile &file, const QString &target, const QStringList 
     }
     file.setFileName(target);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        talk.error(kCannotCreate + QStringLiteral("\n\n%1: %2").arg(target, file.errorString()));
+        talk.error(kCannotCreate + QStringLiteral("\n\n%1: %2").arg(target, FileErrorReason(file)));
         return false;
     }
     return true;
@@ -212,11 +225,11 @@ constexpr qsizetype kExportBlock = 64 * 1024;
 
 bool writePending(TExportFile &file, TRunTalk &talk)
 {
-    if (file.Pending.isEmpty() || file.write(file.Pending) == file.Pending.size()) {
+    if (file.Pending.isEmpty() || WriteAllBytes(file, file.Pending)) {
         file.Pending.resize(0);
         return true;
     }
-    talk.error(CannotWriteFileMessage(file.fileName(), file.errorString()));
+    talk.error(CannotWriteFileMessage(file.fileName(), FileErrorReason(file)));
     file.cancelWriting();
     file.Pending.clear();
     return false;
@@ -236,7 +249,7 @@ bool FinishExportFile(TExportFile &file, TRunTalk &talk)
         return false;
     if (file.commit())
         return true;
-    talk.error(CannotWriteFileMessage(file.fileName(), file.errorString()));
+    talk.error(CannotWriteFileMessage(file.fileName(), FileErrorReason(file)));
     return false;
 }
 

@@ -102,6 +102,11 @@ QString ExportPriceText(double price);
 // exist, so another spelling of the same path is caught too.
 bool IsForbiddenExportTarget(const QString &target, const QStringList &readFiles);
 
+// The warning-icon question to ask before an export replaces an existing
+// file, "File <path> Already Exists, Replace It?"; empty when there is no file
+// to replace or the target is one the run refuses anyway.
+QString ExportReplaceQuestion(const QString &target);
+
 // The export file: a save file, so the old file stays until the new one is
 // complete. It is written unbuffered in blocks of its own: through Qt's
 // buffer, a write the full disk refused only failed inside the commit, which

@@ -5,6 +5,7 @@
 #include "frame/StatusFrm.h"
 #include "frame/StdUnitDates.h"
 #include "frame/StdUnitFields.h"
+#include "frame/SymbolChecks.h"
 #include "records/Database.h"
 #include "records/SblBase.h"
 #include "transfer/ImportPreview.h"
@@ -437,6 +438,17 @@ void TImportForm::LoadBtnClick()
 void TImportForm::SaveBtnClick()
 {
     if (m_definitionOnly) {
+        // A conversion format is a record: its texts are stored single-byte.
+        QStringList problems;
+        for (const QString &problem :
+             {StorableTextProblem(QStringLiteral("Description"), Description->text()),
+              StorableTextProblem(QStringLiteral("File Name"), ImportFileName->text())})
+            if (!problem.isEmpty())
+                problems << problem;
+        if (!problems.isEmpty()) {
+            ShowInvalidFields(problems);
+            return;
+        }
         accept();
         return;
     }

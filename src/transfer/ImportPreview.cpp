@@ -65,8 +65,9 @@ TImportPreview BuildImportPreview(const QString &fileName, const QString &layout
     for (int i = 0; i < linesToSkip && !reader.atEnd(); ++i)
         reader.readLine();
     QList<QString> lines;
-    while (!reader.atEnd() && lines.size() < kPreviewLines)
-        lines << reader.readLine();
+    QString line;
+    while (lines.size() < kPreviewLines && reader.next(line))
+        lines << line;
     file.close();
 
     int columns = 0;

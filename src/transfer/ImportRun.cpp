@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cmath>
 #include <map>
 
@@ -35,9 +36,10 @@ bool targetWritable(const TRecordFile &target, TRunTalk &talk)
 
 bool replaceTarget(TRecordFile &target, const QByteArray &records, TRunTalk &talk)
 {
+    errno = 0;
     if (target.ReplaceAll(records))
         return true;
-    talk.error(CannotWriteFileMessage(target.path()));
+    talk.error(CannotWriteFileMessage(target.path(), SystemErrorReason()));
     return false;
 }
 
@@ -138,11 +140,12 @@ bool ForEachImportLine(const TImportSettings &settings, TRunTalk &talk,
     if (settings.layoutName() == kLayoutFixed)
         CountFields(settings.FileName, kLayoutFixed, settings.LinesToSkip);
     TTextLineReader reader(file);
+    reader.setLongLineHandler(LogLongLine);
     for (int i = 0; i < settings.LinesToSkip && !reader.atEnd(); ++i)
         reader.readLine();
     int number = 0;
-    while (!reader.atEnd()) {
-        const QString line = reader.readLine();
+    QString line;
+    while (reader.next(line)) {
         visit(line, ++number);
         talk.progress(kImportingRecord + QString::number(number));
     }

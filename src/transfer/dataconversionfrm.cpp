@@ -127,7 +127,11 @@ void TDataConversionform::DeleteBtnClick()
         return;
     if (!AskYesNo(QStringLiteral("Are You Sure You Want To Delete This Conversion Format?")))
         return;
+    m_file->ClearStatus();
     m_file->Delete(index);
+    if (m_file->Status() & IoError)
+        ShowError(m_file->WriteFailureText());
+    m_file->ClearStatus();
     Refresh();
 }
 

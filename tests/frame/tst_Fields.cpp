@@ -184,12 +184,12 @@ private slots:
         QV_VERIFY_ENV(env);
     }
 
-    // Character positions are 16-bit; a longer line must neither wrap them
-    // round nor read outside the line.
+    // Character positions are 16-bit; the longest line read (one place more)
+    // must neither wrap them round nor read outside the line.
     void veryLongLineKeepsPositionsInRange()
     {
         TTestEnv env;
-        QByteArray line(70000, 'A');
+        QByteArray line(kMaxTextLine - 2, 'A');
         line[3] = ' ';
         line += " B\r\n";
         const int columns = DetectFixedColumns(env.writeFile(QStringLiteral("long.txt"), line), 0);
@@ -307,6 +307,51 @@ private slots:
             lines << reader.readLine();
         QCOMPARE(lines, (QStringList{"one", "two", "three\rstill", "", "last"}));
         QCOMPARE(reader.readLine(), QString());
+    }
+
+    // Lines at and just past the cap, with either line end and at the end of
+    // the file: a line is kept up to kMaxTextLine bytes without its end; a
+    // longer one is passed over, reported by its number, and reading goes on.
+    void longLinesArePassedOverAndReported_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::addColumn<bool>("kept");
+        const int cap = int(kMaxTextLine);
+        QTest::newRow("cap, LF") << cap << QByteArray("\n") << true;
+        QTest::newRow("cap, CR LF") << cap << QByteArray("\r\n") << true;
+        QTest::newRow("one over, LF") << cap + 1 << QByteArray("\n") << false;
+        QTest::newRow("one over, CR LF") << cap + 1 << QByteArray("\r\n") << false;
+        QTest::newRow("two over, CR LF") << cap + 2 << QByteArray("\r\n") << false;
+        QTest::newRow("many blocks over") << cap * 5 + 7 << QByteArray("\n") << false;
+        QTest::newRow("cap, last line") << cap << QByteArray() << true;
+        QTest::newRow("one over, last line") << cap + 1 << QByteArray() << false;
+    }
+    void longLinesArePassedOverAndReported()
+    {
+        QFETCH(int, length);
+        QFETCH(QByteArray, lineEnd);
+        QFETCH(bool, kept);
+        QByteArray data = "first\n" + QByteArray(length, 'x') + lineEnd;
+        if (!lineEnd.isEmpty())
+            data += "after\r\n";
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        TTextLineReader reader(buffer);
+        QList<int> reported;
+        reader.setLongLineHandler([&reported](int number) { reported << number; });
+        QStringList lines;
+        QString line;
+        while (reader.next(line))
+            lines << line;
+        QStringList expected{"first"};
+        if (kept)
+            expected << QString(length, QLatin1Char('x'));
+        if (!lineEnd.isEmpty())
+            expected << "after";
+        QCOMPARE(lines, expected);
+        QCOMPARE(reported, kept ? QList<int>{} : QList<int>{2});
+        QCOMPARE(reader.lineNumber(), lineEnd.isEmpty() ? 2 : 3);
     }
 };
 

@@ -32,8 +32,8 @@ private slots:
         QTest::newRow("large with digits") << -2.5e15 << "-2.5E15";
         QTest::newRow("rounded to fifteen digits") << 123456789012345678.0 << "1.23456789012346E17";
         QTest::newRow("carry into a new digit") << 0.9999999999999999 << "1";
-        QTest::newRow("not a number") << qQNaN() << "NAN";
-        QTest::newRow("infinite") << -qInf() << "-INF";
+        QTest::newRow("not a number") << qQNaN() << "N/A";
+        QTest::newRow("infinite") << -qInf() << "N/A";
         QTest::newRow("largest") << std::numeric_limits<double>::max() << "1.79769313486232E308";
         QTest::newRow("tiniest") << std::numeric_limits<double>::denorm_min() << "5E-324";
     }
@@ -65,7 +65,8 @@ private slots:
         QTest::newRow("large whole") << 1e20 << 0 << 15 << "100000000000000000000";
         QTest::newRow("no thousands separator") << 1234567.25 << 2 << 10 << "1234567.25";
         QTest::newRow("negative places count as none") << 7.6 << -3 << 15 << "8";
-        QTest::newRow("not a number") << qQNaN() << 2 << 15 << "NAN";
+        QTest::newRow("not a number") << qQNaN() << 2 << 15 << "N/A";
+        QTest::newRow("infinite") << qInf() << 2 << 15 << "N/A";
     }
     void fixedTextRoundsAsTyped()
     {
@@ -93,6 +94,7 @@ private slots:
         QTest::newRow("four places") << 0.0625 << 4 << 15 << "$0.0625";
         QTest::newRow("no places") << 0.5 << 0 << 15 << "$1";
         QTest::newRow("beyond 64-bit integers") << 1e20 << 0 << 15 << "$100000000000000000000";
+        QTest::newRow("overflowed product") << -qInf() << 2 << 15 << "N/A";
     }
     void moneyFollowsTheLocale()
     {
@@ -149,6 +151,7 @@ private slots:
         QTest::newRow("share") << PercentOfText(1, 3, 3) << "33.333%";
         QTest::newRow("share without base") << PercentOfText(1, 0, 2) << "N/A";
         QTest::newRow("plain") << PercentText(12.345, 3, 3) << "12.300%";
+        QTest::newRow("overflowed change") << PercentChangeText(1e-10, 1e308, 3, 10) << "N/A";
         QTest::newRow("width 5, two places") << FixedWidthText(1.5, 5, 2) << " 1.50";
         QTest::newRow("wider than the width") << FixedWidthText(123456.0, 5, 2) << "123456.00";
     }

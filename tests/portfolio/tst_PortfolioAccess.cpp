@@ -240,7 +240,10 @@ private slots:
                                                   << "No Portfolio" << true << QStringList{badName};
         QTest::newRow("beyond Latin-1")
             << "NEW" << QString::fromUtf8("п") << QString::fromUtf8("п") << "New" << true
-            << QStringList{"Error, Only Western European Characters Can Be Stored"};
+            << QStringList{"Password: Only Western European Characters Can Be Stored"};
+        QTest::newRow("name beyond Latin-1")
+            << "NEW" << "" << "" << QString::fromUtf8("Café 株式会社 Ωmega") << true
+            << QStringList{"Name: Only Western European Characters Can Be Stored"};
     }
     void saveChecks()
     {

@@ -88,6 +88,17 @@ private slots:
         QTest::newRow("no schedule") << 3 << "20"
                                      << "100" << false << "$0.00"
                                      << "$2,000.00";
+        // "nan" and "inf" are no amounts; a product past the largest double
+        // is no amount to show either.
+        QTest::newRow("nan price") << 3 << "nan"
+                                   << "100" << false << "$0.00"
+                                   << "$0.00";
+        QTest::newRow("inf shares") << 3 << "20"
+                                    << "inf" << false << "$0.00"
+                                    << "$0.00";
+        QTest::newRow("overflowing product") << 3 << "1e200"
+                                             << "1e200" << false << "$0.00"
+                                             << "N/A";
     }
     void recomputesOnEveryChange()
     {

@@ -151,6 +151,27 @@ private slots:
                                       << "1"
                                       << "1"
                                       << "" << QStringList{"Invalid Value For Volume."};
+        // Finite, but the range and its percentage would overflow.
+        QTest::newRow("high of 1e308") << "01/04/1999"
+                                       << "1e308"
+                                       << "1"
+                                       << "1"
+                                       << "1" << QStringList{"High Cannot Be More Than 1000000000000."};
+        QTest::newRow("all at 1e13") << "01/04/1999"
+                                     << "1e13"
+                                     << "1e13"
+                                     << "1e13"
+                                     << "1"
+                                     << QStringList{"High Cannot Be More Than 1000000000000.",
+                                                    "Low Cannot Be More Than 1000000000000.",
+                                                    "Close Cannot Be More Than 1000000000000."};
+        QTest::newRow("inf and nan") << "01/04/1999"
+                                     << "inf"
+                                     << "nan"
+                                     << "-inf"
+                                     << "1"
+                                     << QStringList{"Invalid Value For High.", "Invalid Value For Low.",
+                                                    "Invalid Value For Close."};
     }
     void priceEntryChecksRunInOrder()
     {
@@ -333,7 +354,8 @@ private slots:
         QTest::newRow("2-for-1 of 33.333333333333336") << 50.0 / 3 << "16.666666666666668";
         QTest::newRow("sum that never was typed") << 0.1 + 0.2 << "0.30000000000000004";
         QTest::newRow("tiny adjusted price") << 1e-7 / 3 << "";
-        QTest::newRow("huge adjusted price") << 1e20 / 3 << "";
+        // The largest price the dialog takes is 1e12.
+        QTest::newRow("huge adjusted price") << 1e11 / 3 << "";
     }
     void volumeOnlyEditKeepsEveryPriceExact()
     {

@@ -250,6 +250,35 @@ private slots:
         QV_VERIFY_ENV(env);
     }
 
+    // A name or web address with characters a record cannot hold is refused
+    // with the field named, never stored changed ("CAFÉ ???? ?MEGA").
+    void textsBeyondLatin1AreRefusedByField_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("web");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("name") << QString::fromUtf8("Café 株式会社 Ωmega") << ""
+                              << "Securities Name: Only Western European Characters Can Be Stored";
+        QTest::newRow("web address") << "Cafe" << QString::fromUtf8("http://例え.jp")
+                                     << "Web Address: Only Western European Characters Can Be Stored";
+    }
+    void textsBeyondLatin1AreRefusedByField()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, web);
+        QFETCH(QString, line);
+        TTestEnv env;
+        makeFolders(env);
+        TSymbolListForm form;
+        form.Refresh();
+        scriptSave("CAFE", name, web);
+        form.AddBtnClick();
+        QCOMPARE(storedSymbols(), QStringList());
+        QCOMPARE(env.messages.texts(),
+                 QStringList{"Invalid Data Has Been Entered For The Following Fields:\n\n" + line});
+        QV_VERIFY_ENV(env);
+    }
+
     void deletingTheLastRowSelectsTheNewLastRow()
     {
         TTestEnv env;

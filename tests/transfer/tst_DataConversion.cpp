@@ -304,6 +304,64 @@ private slots:
         QVERIFY2(talk.said.join('|').contains(SummaryFilePath()), qPrintable(talk.said.join('|')));
     }
 
+    // Days put in front of a long history, until the file size limit refuses
+    // one: the run stops there with one error naming the price file and the
+    // system's reason; no refused day is logged as a duplicate and the run is
+    // not called imported.
+    void refusedInsertStopsTheRunAndIsNoDuplicate()
+    {
+        TTestEnv env;
+        CreateMissingFolders();
+        constexpr int kHistory = 280; // 13,440 bytes: room for 11 more days under 14,000
+        {
+            TDataBase db(PriceFilePath("ABC"));
+            TPriceRecord rec;
+            for (int i = 0; i < kHistory; ++i) {
+                rec.Date.setText(QDate(2001, 1, 1).addDays(i).toString("yyyyMMdd"));
+                rec.High = rec.Low = rec.Close = 10;
+                QVERIFY(db.Insert(rec));
+            }
+        }
+        env.writeFile("Summary.txt", "yesterday");
+        QByteArray quotes = "h\n";
+        for (int i = 0; i < 20; ++i)
+            quotes += "ABC," + QDate(1999, 6, 1).addDays(i).toString("MM/dd/yyyy").toLatin1() + ",2,1,1.5,700\n";
+        const QString q = env.writeFile("quotes.txt", quotes);
+        TFakeTalk talk;
+        TConversionResult r;
+        {
+            TSizeLimit full(14000);
+            r = RunDataConversion(commaFormat(q), talk);
+        }
+        QVERIFY(!r.Completed);
+        QCOMPARE(talk.said.size(), 1);
+        QVERIFY2(talk.said[0].startsWith("error: ") && talk.said[0].contains(PriceFilePath("ABC")) &&
+                     talk.said[0].contains("File too large"),
+                 qPrintable(talk.said[0]));
+        QCOMPARE(errorLogLines(), QStringList());
+        QVERIFY(r.Stored > 0 && r.Stored < 20);
+        QCOMPARE(storedDates("ABC").size(), kHistory + r.Stored);
+        QCOMPARE(TTestEnv::readFile(SummaryFilePath()), QByteArray("yesterday"));
+    }
+
+    // A line longer than any quote is passed over and logged by its number;
+    // the lines after it are still stored.
+    void longLineIsLoggedAndTheRunGoesOn()
+    {
+        TTestEnv env;
+        CreateMissingFolders();
+        const QByteArray longLine = "ABC,06/15/1999," + QByteArray(kMaxTextLine, '9') + "\n";
+        const QString q = env.writeFile("quotes.txt", "h\nABC,06/14/1999,2,1,1.5,700\n" + longLine +
+                                                          "ABC,06/16/1999,2,1,1.5,700\n");
+        TFakeTalk talk;
+        const TConversionResult r = RunDataConversion(commaFormat(q, false), talk);
+        QVERIFY(r.Completed);
+        QVERIFY(r.ErrorsReported);
+        QCOMPARE(storedDates("ABC"), (QStringList{"19990614", "19990616"}));
+        QVERIFY(TTestEnv::readFile(ErrorLogPath())
+                    .contains("Line 3 Is Longer Than 65536 Characters, Line Not Imported"));
+    }
+
     void fixedLengthQuoteFile()
     {
         TTestEnv env;

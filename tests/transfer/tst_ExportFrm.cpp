@@ -172,6 +172,44 @@ private slots:
         QV_VERIFY_ENV(env);
     }
 
+    // A name typed for any file that exists (a note, not an export): the
+    // Export button asks with the warning icon;
+    // No keeps the dialog open and the file byte for byte, Yes replaces it.
+    void existingFileIsReplacedOnlyWhenConfirmed_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("No") << false;
+        QTest::newRow("Yes") << true;
+    }
+    void existingFileIsReplacedOnlyWhenConfirmed()
+    {
+        QFETCH(bool, yes);
+        TTestEnv env;
+        CreateMissingFolders();
+        addAcmeDay();
+        const QString out = env.writeFile("notes.txt", "keep me\r\n");
+        const QString question = QStringLiteral("File %1 Already Exists, Replace It?").arg(out);
+        env.messages.expectQuestion(question, yes);
+        bool stayedOpen = false;
+        QueueModalScript([&](QDialog *d) {
+            auto *f = qobject_cast<TExportForm *>(d);
+            f->ExportFileName->setText(out);
+            f->ExportCombo->setCurrentIndex(1);
+            f->DateFormatCombo->setCurrentIndex(2);
+            pick(*f, "Date");
+            pick(*f, "Close");
+            f->ExportBtn->click();
+            stayedOpen = f->result() != QDialog::Accepted;
+            return f->result();
+        });
+        ExportStockData(nullptr, "ACME");
+        QCOMPARE(env.messages.said.first().icon, TMsgIcon::Warning);
+        QCOMPARE(stayedOpen, !yes);
+        QCOMPARE(TTestEnv::readFile(out),
+                 yes ? QByteArray("\"06/15/1999\",12.500000\r\n") : QByteArray("keep me\r\n"));
+        QV_VERIFY_ENV(env);
+    }
+
     // Export All from the stock data window: the dialog offers the seven
     // price fields with the date forms, the run shows its progress window and
     // skips a stored entry whose symbol could name no file; Cancel writes

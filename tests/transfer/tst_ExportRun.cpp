@@ -12,6 +12,7 @@
 #include "records/WatchBase.h"
 #include "transfer/ExportRun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 #include <limits>
@@ -69,6 +70,32 @@ class TestExportRun : public QObject
     Q_OBJECT
 
 private slots:
+    // Only an existing file the run would write asks; the registers are
+    // refused by the run itself, so they are not offered for replacing.
+    void replaceQuestionOnlyForExistingFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("new file") << "out.txt" << false << false;
+        QTest::newRow("existing file") << "out.txt" << true << true;
+        QTest::newRow("existing symbol file") << "Stocks.sbl" << true << false;
+        QTest::newRow("existing price file") << "ACME.stk" << true << false;
+    }
+    void replaceQuestionOnlyForExistingFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, exists);
+        QFETCH(bool, asks);
+        TTestEnv env;
+        const QString path = exists ? env.writeFile(name, "old") : env.path(name);
+        // Spelled with a detour, as a typed name may be; the question names the file plainly.
+        const QString folder = QDir(env.dir()).dirName();
+        const QString typed = env.dir() + "../" + folder + "/./" + name;
+        QCOMPARE(ExportReplaceQuestion(typed),
+                 asks ? QStringLiteral("File %1 Already Exists, Replace It?").arg(path) : QString());
+    }
+
     void lineWriter_data()
     {
         QTest::addColumn<QString>("layout");

@@ -110,6 +110,22 @@ private slots:
         QCOMPARE(f.settings().KindTag, ImportKindInfo(TImportKind(kind)).Tag);
     }
 
+    // A conversion format is a record: a description or file name it could
+    // not hold as typed keeps the editor open, the field named.
+    void conversionFormatTextsMustBeStorable()
+    {
+        TTestEnv env;
+        TImportForm f;
+        f.setKind(TImportKind::Conversion);
+        f.Description->setText(QString::fromUtf8("Café Ωmega"));
+        f.ImportFileName->setText(QString::fromUtf8("quotes-é.txt"));
+        f.SaveBtnClick();
+        QCOMPARE(f.result(), int(QDialog::Rejected));
+        QCOMPARE(env.messages.texts(),
+                 QStringList{"Invalid Data Has Been Entered For The Following Fields:\n\n"
+                             "Description: Only Western European Characters Can Be Stored"});
+    }
+
     void previewShowsTheLinesAfterTheSkippedOnes()
     {
         TTestEnv env;

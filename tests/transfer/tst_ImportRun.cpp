@@ -371,7 +371,7 @@ private slots:
         QTest::newRow("fixed, last line empty")
             << QByteArray("AB  CD\n\n") << true << kLayoutFixed << false << 0;
         QTest::newRow("fixed two columns") << QByteArray("AB  CD\n") << true << kLayoutFixed << true << 2;
-        QTest::newRow("many commas") << QByteArray(100000, ',') << true << kLayoutComma << true << 256;
+        QTest::newRow("many commas") << QByteArray(kMaxTextLine, ',') << true << kLayoutComma << true << 256;
         QTest::newRow("binary tab") << QByteArray("\x00\t\xff\t\x01", 5) << true << kLayoutTab << true << 3;
     }
     void previewOfNoFileOrNoLayoutShowsNothing()

@@ -1,0 +1,331 @@
+#include "LoopbackHttp.h"
+#include "TestEnv.h"
+
+#include "frame/Clock.h"
+#include "frame/StdUnitDates.h"
+#include "frame/StdUnitFields.h"
+#include "frame/StdUnitFiles.h"
+#include "frame/Stockcfg.h"
+#include "records/Database.h"
+#include "records/WatchBase.h"
+#include "transfer/UpdatePrices.h"
+
+#include <QDir>
+#include <QTextStream>
+#include <QtTest>
+#include <cstring>
+
+namespace {
+
+// The common download layout, newest day first.
+const QByteArray kHeading = "Date,Open,High,Low,Close,Adj Close,Volume\n";
+
+QByteArray csvLine(const char *date, double high, double low, double close, int volume)
+{
+    return QByteArray(date) + ",1," + QByteArray::number(high) + ',' + QByteArray::number(low) + ',' +
+           QByteArray::number(close) + ",0," + QByteArray::number(volume) + '\n';
+}
+
+// The 48 bytes a stored day must have, written out by hand rather than by
+// the record engine under test.
+QByteArray dayImage(const char *stored, double high, double low, double close, int32_t volume)
+{
+    QByteArray b(48, '\0');
+    b[0] = char(std::strlen(stored));
+    std::memcpy(b.data() + 1, stored, std::strlen(stored));
+    std::memcpy(b.data() + 16, &high, 8);
+    std::memcpy(b.data() + 24, &low, 8);
+    std::memcpy(b.data() + 32, &close, 8);
+    std::memcpy(b.data() + 40, &volume, 4);
+    return b;
+}
+
+TImportSettings csvSettings(const QString &fileTemplate)
+{
+    TImportSettings s;
+    s.KindTag = ImportKindInfo(TImportKind::Prices).Tag;
+    s.FileName = fileTemplate;
+    s.Layout = int(TextLayoutNames().indexOf(kLayoutComma));
+    s.DateForm = int(DateFormNames().indexOf(kFormYYYY_MM_DD));
+    s.LinesToSkip = 1;
+    s.FieldRows = ImportKindInfo(TImportKind::Prices).FieldRows;
+    s.Assignments = {"Field 1", "Field 3", "Field 4", "Field 5", "Field 7"};
+    return s;
+}
+
+void addWatch(const QString &symbol, const QString &name)
+{
+    QDir().mkpath(QFileInfo(WatchListPath()).path());
+    TWatchDatabase list(WatchListPath());
+    TListRecord rec;
+    rec.FileName = symbol;
+    rec.Name = name;
+    list.Insert(rec);
+}
+
+QByteArray stk(const QString &symbol)
+{
+    return TTestEnv::readFile(PriceFilePath(symbol));
+}
+
+QStringList errorLines(const TTestEnv &env)
+{
+    (void)env;
+    QStringList out;
+    for (const QString &line : QString::fromLatin1(TTestEnv::readFile(ErrorLogPath())).split(QStringLiteral("\r\n")))
+        if (line.startsWith(QLatin1String("Update Prices:")))
+            out << line;
+    return out;
+}
+
+class TScriptTalk : public TUpdateTalk
+{
+public:
+    void progress(const QString &message) override { progressTexts << message; }
+    void information(const QString &text) override { said << text; }
+    bool askYesNoInformation(const QString &text) override
+    {
+        said << text;
+        return false;
+    }
+    void error(const QString &text) override { said << QStringLiteral("error: ") + text; }
+    void securityDone(const QString &line) override { lines << line; }
+    bool cancelled() override { return cancelAfter >= 0 && lines.size() >= cancelAfter; }
+
+    QStringList progressTexts, said, lines;
+    int cancelAfter = -1;
+};
+
+} // namespace
+
+class tst_UpdatePrices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void templateResolves_data();
+    void templateResolves();
+    void webAnswersStoreWholeDaysOrNothing();
+    void folderTemplateAddsOnlyNewDays_data();
+    void folderTemplateAddsOnlyNewDays();
+    void unsafeWatchSymbolOpensNoFile();
+    void cancelStopsAfterCurrentSecurity();
+    void commandLineReportsAndExits();
+};
+
+void tst_UpdatePrices::templateResolves_data()
+{
+    QTest::addColumn<QString>("tmpl");
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("expected"); // "!" + problem start when refused
+    const QString base = QStringLiteral("BASE/");
+    QTest::newRow("web, symbol encoded, days in form")
+        << "https://q.example/d?s={SYMBOL}&a={FROM}&b={TO}" << "A&B C" << kFormMM_DD_YYYY
+        << "https://q.example/d?s=A%26B%20C&a=03%2F02%2F2024&b=03%2F15%2F2024";
+    QTest::newRow("web, lower case symbol") << "http://h/{symbol}.csv" << "BRK.B" << kFormYYYY_MM_DD
+                                            << "http://h/brk.b.csv";
+    QTest::newRow("web, slash in symbol stays inside the value")
+        << "http://h/{SYMBOL}" << "A/B" << kFormYYYYMMDD << "http://h/A%2FB";
+    QTest::newRow("relative path from base folder") << "quotes/{SYMBOL}_{FROM}.csv" << "ACME" << kFormYYYYMMDD
+                                                    << base + "quotes/ACME_20240302.csv";
+    QTest::newRow("home folder") << "~/q/{symbol}.txt" << "ACME" << kFormYYYYMMDD
+                                 << QDir::homePath() + "/q/acme.txt";
+    QTest::newRow("path refuses a parent folder") << "/q/{SYMBOL}.csv" << ".." << kFormYYYYMMDD << "!Not A Valid";
+    QTest::newRow("path refuses a separator") << "/q/{SYMBOL}.csv" << "A/B" << kFormYYYYMMDD << "!Not A Valid";
+}
+
+void tst_UpdatePrices::templateResolves()
+{
+    QFETCH(QString, tmpl);
+    QFETCH(QString, symbol);
+    QFETCH(QString, form);
+    QFETCH(QString, expected);
+    TTestEnv env;
+    expected.replace(QLatin1String("BASE/"), WithBackslash(BaseFolder()));
+    const TPriceSource source = ResolvePriceTemplate(tmpl, symbol, form, QDate(2024, 3, 2), QDate(2024, 3, 15));
+    if (expected.startsWith(QLatin1Char('!'))) {
+        QVERIFY2(source.Problem.startsWith(expected.mid(1)), qPrintable(source.Problem));
+        return;
+    }
+    QCOMPARE(source.Problem, QString());
+    QCOMPARE(source.Location, expected);
+    QCOMPARE(source.Web, IsWebAddress(tmpl));
+}
+
+void tst_UpdatePrices::webAnswersStoreWholeDaysOrNothing()
+{
+    TTestEnv env;
+    env.pinClock(QDateTime(QDate(2024, 3, 15), QTime(18, 0)));
+    QDir().mkpath(GetFolders().Data);
+    TLoopbackHttp server;
+    const QByteArray good = kHeading + csvLine("2024-03-14", 11, 9, 10.5, 700) + csvLine("2024-03-13", 12, 8, 9.5, 600);
+    server.serve("/ACME.csv", good);
+    server.serve("/MOVED.csv", TLoopbackHttp::TAnswer{302, {}, "/ACME.csv", TLoopbackHttp::TMode::Whole});
+    server.serve("/BROKE.csv", TLoopbackHttp::TAnswer{500, "oops", {}, TLoopbackHttp::TMode::Whole});
+    server.serve("/SLOW.csv", TLoopbackHttp::TAnswer{200, good, {}, TLoopbackHttp::TMode::NeverEnds});
+    server.serve("/SHORT.csv", TLoopbackHttp::TAnswer{200, good, {}, TLoopbackHttp::TMode::CutShort});
+    server.serve("/HUGE.csv", kHeading + QByteArray(3000, '9'));
+    // Watch-list order is name order.
+    addWatch("ACME", "A Acme");
+    addWatch("GONE", "B Gone");
+    addWatch("BROKE", "C Broke");
+    addWatch("MOVED", "D Moved");
+    addWatch("SLOW", "E Slow");
+    addWatch("HUGE", "F Huge");
+    addWatch("SHORT", "G Short");
+
+    TScriptTalk talk;
+    TUpdateOptions options;
+    options.Limits.TimeLimitMs = 500;
+    options.Limits.SizeCap = 2000;
+    const TUpdateResult result = RunUpdatePrices(csvSettings(server.base() + "/{SYMBOL}.csv"), talk, options);
+
+    const QByteArray expected = dayImage("20240313", 12, 8, 9.5, 600) + dayImage("20240314", 11, 9, 10.5, 700);
+    QCOMPARE(stk("ACME"), expected);
+    QCOMPARE(stk("MOVED"), expected);
+    for (const char *failed : {"GONE", "BROKE", "SLOW", "HUGE", "SHORT"})
+        QVERIFY2(stk(failed).isEmpty(), failed);
+    QCOMPARE(result.Updated, 2);
+    QCOMPARE(result.Failed, 5);
+    QCOMPARE(result.DaysAdded, 4);
+    QCOMPARE(talk.said, QStringList{"Prices Updated For 2 Securities, 4 Days Added, 5 Failed, Errors Reported In "
+                                    "Error Log, View Error Log?"});
+    QCOMPARE(talk.progressTexts.first(), QStringLiteral("Updating Prices For: A Acme"));
+    QCOMPARE(talk.progressTexts.size(), 7);
+
+    const QStringList errors = errorLines(env);
+    QCOMPARE(errors.size(), 5);
+    const QStringList reasons = {"GONE    B Gone", "HTTP Status 404", "BROKE   C Broke", "HTTP Status 500",
+                                 "SLOW    E Slow", "No Complete Answer Within 0.5 Seconds", "HUGE    F Huge",
+                                 "Answer Larger Than 2000 Bytes", "SHORT   G Short", "Answer Cut Short"};
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY2(errors.at(i).contains(reasons.at(2 * i)), qPrintable(errors.at(i)));
+        QVERIFY2(errors.at(i).contains(reasons.at(2 * i + 1)), qPrintable(errors.at(i)));
+    }
+    // Program and version named; the cookie every answer set never sent back.
+    QVERIFY(server.lastUserAgent.startsWith("TheQuorvane/"));
+    QCOMPARE(server.lastCookie, QByteArray());
+    // {FROM} of an empty history asks from 01/01/1900: the run asked once per entry
+    // plus the redirect.
+    QCOMPARE(server.paths.size(), 8);
+}
+
+void tst_UpdatePrices::folderTemplateAddsOnlyNewDays_data()
+{
+    QTest::addColumn<QString>("tmpl");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("relative, upper case") << "quotes/{SYMBOL}.csv" << "quotes/ACME.csv";
+    QTest::newRow("absolute, lower case") << "ABS/q/{symbol}.txt" << "q/acme.txt";
+}
+
+void tst_UpdatePrices::folderTemplateAddsOnlyNewDays()
+{
+    QFETCH(QString, tmpl);
+    QFETCH(QString, file);
+    TTestEnv env;
+    tmpl.replace(QLatin1String("ABS/"), env.dir());
+    QDir().mkpath(GetFolders().Data);
+    addWatch("ACME", "Acme Corp");
+    {
+        TDataBase prices(PriceFilePath("ACME"));
+        TPriceRecord day;
+        day.Date = QStringLiteral("20240311");
+        day.High = 5;
+        day.Low = 4;
+        day.Close = 4.5;
+        day.Volume = 10;
+        prices.Insert(day);
+    }
+    const QByteArray before = stk("ACME");
+    // Newest first, one day already on file, one line with no date.
+    env.writeFile(file, kHeading + csvLine("2024-03-13", 7, 6, 6.5, 30) + "garbage,1,2\n" +
+                            csvLine("2024-03-11", 99, 98, 98.5, 99) + csvLine("2024-03-12", 6, 5, 5.5, 20));
+    TScriptTalk talk;
+    const TUpdateResult result = RunUpdatePrices(csvSettings(tmpl), talk);
+    QCOMPARE(stk("ACME"), before + dayImage("20240312", 6, 5, 5.5, 20) + dayImage("20240313", 7, 6, 6.5, 30));
+    QCOMPARE(result.DaysAdded, 2);
+    QCOMPARE(result.DaysOnFile, 1);
+    QCOMPARE(talk.said, QStringList{"Prices Updated For 1 Securities, 2 Days Added"});
+    QCOMPARE(talk.lines, QStringList{"ACME: 2 Days Added, 1 Already On File"});
+    QVERIFY(!QFile::exists(ErrorLogPath())); // days on file are no errors
+}
+
+void tst_UpdatePrices::unsafeWatchSymbolOpensNoFile()
+{
+    TTestEnv env;
+    QDir().mkpath(GetFolders().Data);
+    env.writeFile("quotes/ACME.csv", kHeading + csvLine("2024-03-12", 6, 5, 5.5, 20));
+    env.writeFile("quotes/...csv", kHeading + csvLine("2024-03-12", 6, 5, 5.5, 20));
+    addWatch("..", "Dots");
+    addWatch("ACME", "Acme Corp");
+    TScriptTalk talk;
+    const TUpdateResult result = RunUpdatePrices(csvSettings("quotes/{SYMBOL}.csv"), talk);
+    QCOMPARE(result.Failed, 1);
+    QCOMPARE(result.Updated, 1);
+    QVERIFY(!QFile::exists(GetFolders().Data + "...stk"));
+    QCOMPARE(QDir(GetFolders().Data).entryList(QDir::Files), QStringList{"ACME.stk"});
+    const QStringList errors = errorLines(env);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains("Not A Valid Symbol"), qPrintable(errors.first()));
+}
+
+void tst_UpdatePrices::cancelStopsAfterCurrentSecurity()
+{
+    TTestEnv env;
+    QDir().mkpath(GetFolders().Data);
+    TLoopbackHttp server;
+    for (const char *s : {"AAA", "BBB", "CCC", "DDD"}) {
+        server.serve(QByteArray("/") + s, kHeading + csvLine("2024-03-12", 6, 5, 5.5, 20));
+        addWatch(s, s);
+    }
+    TScriptTalk talk;
+    talk.cancelAfter = 2;
+    const TUpdateResult result = RunUpdatePrices(csvSettings(server.base() + "/{SYMBOL}"), talk);
+    QVERIFY(result.Cancelled);
+    QCOMPARE(result.Updated, 2);
+    QCOMPARE(stk("AAA").size(), 48);
+    QCOMPARE(stk("BBB").size(), 48);
+    QVERIFY(!QFile::exists(PriceFilePath("CCC")));
+    QVERIFY(!QFile::exists(PriceFilePath("DDD")));
+    QCOMPARE(server.paths.size(), 2);
+    QCOMPARE(talk.said, QStringList{"Prices Updated For 2 Securities, 2 Days Added"});
+}
+
+void tst_UpdatePrices::commandLineReportsAndExits()
+{
+    TTestEnv env;
+    QDir().mkpath(GetFolders().Data);
+    env.writeFile("quotes/ACME.csv", kHeading + csvLine("2024-03-12", 6, 5, 5.5, 20));
+    addWatch("ACME", "Acme Corp");
+    addWatch("GONE", "Gone Inc");
+    const QString definition = env.path("Daily.imp");
+    QVERIFY(SaveImportDefinition(definition, BuildImportDefinition(csvSettings("quotes/{SYMBOL}.csv"))));
+
+    QString text;
+    QTextStream out(&text);
+    QCOMPARE(RunUpdatePricesCommand(definition, out), 1);
+    QCOMPARE(text.split('\n', Qt::SkipEmptyParts),
+             QStringList({"ACME: 1 Days Added",
+                          "GONE: Failed, No Such File " + env.path("quotes/GONE.csv"),
+                          "Prices Updated For 1 Securities, 1 Days Added, 1 Failed, Errors Reported In Error Log"}));
+
+    env.writeFile("quotes/GONE.csv", kHeading + csvLine("2024-03-12", 6, 5, 5.5, 20));
+    text.clear();
+    QCOMPARE(RunUpdatePricesCommand(definition, out), 0);
+    QCOMPARE(text.split('\n', Qt::SkipEmptyParts).last(), QStringLiteral("Prices Updated For 2 Securities, 1 Days Added"));
+
+    text.clear();
+    QCOMPARE(RunUpdatePricesCommand(env.path("missing.imp"), out), 2);
+    QCOMPARE(text.trimmed(), kCannotOpenDefinition);
+
+    const QString plain = env.path("Plain.imp");
+    QVERIFY(SaveImportDefinition(plain, BuildImportDefinition(csvSettings("quotes/ACME.csv"))));
+    text.clear();
+    QCOMPARE(RunUpdatePricesCommand(plain, out), 2);
+    QCOMPARE(text.trimmed(), kNoTemplateText);
+    QV_VERIFY_ENV(env);
+}
+
+QTEST_GUILESS_MAIN(tst_UpdatePrices)
+#include "tst_UpdatePrices.moc"

@@ -1,0 +1,89 @@
+#include "TestEnv.h"
+
+#include "frame/ModalUi.h"
+#include "frame/StdUnitDates.h"
+#include "frame/StdUnitFields.h"
+#include "frame/StdUnitFiles.h"
+#include "frame/Stockcfg.h"
+#include "records/WatchBase.h"
+#include "transfer/ImportRun.h"
+#include "transfer/UpdatePrices.h"
+#include "transfer/UpdatePricesFrm.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class tst_UpdatePricesFrm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void updateRunsAndClosesWithSummary_data();
+    void updateRunsAndClosesWithSummary();
+};
+
+void tst_UpdatePricesFrm::updateRunsAndClosesWithSummary_data()
+{
+    QTest::addColumn<bool>("watch");
+    QTest::newRow("watch run ticked") << true;
+    QTest::newRow("watch run not ticked") << false;
+}
+
+void tst_UpdatePricesFrm::updateRunsAndClosesWithSummary()
+{
+    QFETCH(bool, watch);
+    TTestEnv env;
+    QDir().mkpath(GetFolders().Data);
+    QDir().mkpath(QFileInfo(WatchListPath()).path());
+    {
+        TWatchDatabase list(WatchListPath());
+        TListRecord rec;
+        rec.FileName = QStringLiteral("ACME");
+        rec.Name = QStringLiteral("Acme Corp");
+        list.Insert(rec);
+    }
+    env.writeFile("quotes/ACME.csv", "Date,Open,High,Low,Close,Adj Close,Volume\n"
+                                     "2024-03-13,1,7,6,6.5,0,30\n2024-03-12,1,6,5,5.5,0,20\n");
+    TImportSettings s;
+    s.KindTag = ImportKindInfo(TImportKind::Prices).Tag;
+    s.FileName = QStringLiteral("quotes/{SYMBOL}.csv");
+    s.Layout = int(TextLayoutNames().indexOf(kLayoutComma));
+    s.DateForm = int(DateFormNames().indexOf(kFormYYYY_MM_DD));
+    s.LinesToSkip = 1;
+    s.FieldRows = ImportKindInfo(TImportKind::Prices).FieldRows;
+    s.Assignments = {"Field 1", "Field 3", "Field 4", "Field 5", "Field 7"};
+    QVERIFY(SaveImportDefinition(env.path("Daily.imp"), BuildImportDefinition(s)));
+
+    int watchRuns = 0;
+    SetRunWatchAfterImportHook([&] { ++watchRuns; });
+    QString caption;
+    QueueModalScript([&](QDialog *d) {
+        auto *f = qobject_cast<TUpdatePricesForm *>(d);
+        if (!f)
+            return int(QDialog::Rejected);
+        caption = f->windowTitle();
+        // An unusable definition keeps the dialog open with the reason.
+        f->DefinitionFile->setText(env.path("none.imp"));
+        f->UpdateBtn->click();
+        if (f->result() == QDialog::Accepted)
+            return int(QDialog::Rejected);
+        f->DefinitionFile->setText(env.path("Daily.imp"));
+        f->RunWatch->setChecked(watch);
+        f->UpdateBtn->click();
+        return f->result();
+    });
+    ShowUpdatePrices(nullptr);
+    SetRunWatchAfterImportHook({});
+    QCOMPARE(caption, QStringLiteral("Update Prices"));
+    QCOMPARE(env.messages.texts(), QStringList({"Error, Could Not Open Import File.",
+                                                "Prices Updated For 1 Securities, 2 Days Added"}));
+    QCOMPARE(TTestEnv::readFile(PriceFilePath("ACME")).size(), 96);
+    QCOMPARE(watchRuns, watch ? 1 : 0);
+    QV_VERIFY_ENV(env);
+}
+
+QTEST_MAIN(tst_UpdatePricesFrm)
+#include "tst_UpdatePricesFrm.moc"

@@ -197,22 +197,41 @@ TSecurityOutcome TUpdateRun::update(const QString &symbol)
     }
     if (fresh.empty())
         return out;
-    // The stored records keep their bytes; the new days go between them in
-    // date order, and the file is replaced whole, so it ends with all of
-    // them or as it was.
-    QByteArray merged;
-    merged.reserve(image.size() + qsizetype(fresh.size() * sizeof(TPriceRecord)));
-    size_t next = 0;
-    for (int i = 0; i <= stored; ++i) {
-        while (next < fresh.size() && (i == stored || fresh[next]->Date.text() < keys[size_t(i)]))
-            prices.AppendImage(merged, *fresh[next++]);
-        if (i < stored)
-            merged.append(image.constData() + qsizetype(i) * qsizetype(sizeof(TPriceRecord)),
-                          qsizetype(sizeof(TPriceRecord)));
-    }
-    if (!prices.ReplaceAll(merged)) {
-        out.Problem = prices.WriteFailureText();
-        return out;
+    if (keys.empty() || fresh.front()->Date.text() > keys.back()) {
+        // The usual case, days newer than the history: appended, as every
+        // other new day is, with no journal and no flush. A write the disk
+        // refuses takes back the days this run appended, so a security gets
+        // all of its days or none.
+        int appended = 0;
+        for (TPriceRecord *rec : fresh) {
+            if (!prices.Insert(*rec))
+                break;
+            ++appended;
+        }
+        if (appended < int(fresh.size())) {
+            out.Problem = prices.WriteFailureText();
+            for (; appended > 0; --appended)
+                prices.Delete(prices.LastIndex());
+            return out;
+        }
+    } else {
+        // Days between stored ones: the stored records keep their bytes, the
+        // new days go between them in date order, and the file is replaced
+        // whole, so it ends with all of them or as it was.
+        QByteArray merged;
+        merged.reserve(image.size() + qsizetype(fresh.size() * sizeof(TPriceRecord)));
+        size_t next = 0;
+        for (int i = 0; i <= stored; ++i) {
+            while (next < fresh.size() && (i == stored || fresh[next]->Date.text() < keys[size_t(i)]))
+                prices.AppendImage(merged, *fresh[next++]);
+            if (i < stored)
+                merged.append(image.constData() + qsizetype(i) * qsizetype(sizeof(TPriceRecord)),
+                              qsizetype(sizeof(TPriceRecord)));
+        }
+        if (!prices.ReplaceAll(merged)) {
+            out.Problem = prices.WriteFailureText();
+            return out;
+        }
     }
     out.Added = int(fresh.size());
     return out;

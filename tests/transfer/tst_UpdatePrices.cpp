@@ -215,14 +215,27 @@ void tst_UpdatePrices::folderTemplateAddsOnlyNewDays_data()
 {
     QTest::addColumn<QString>("tmpl");
     QTest::addColumn<QString>("file");
-    QTest::newRow("relative, upper case") << "quotes/{SYMBOL}.csv" << "quotes/ACME.csv";
-    QTest::newRow("absolute, lower case") << "ABS/q/{symbol}.txt" << "q/acme.txt";
+    QTest::addColumn<QString>("storedDay"); // one day on file before the run
+    const QByteArray day11 = dayImage("20240311", 5, 4, 4.5, 10);
+    const QByteArray day12 = dayImage("20240312", 6, 5, 5.5, 20);
+    const QByteArray day13 = dayImage("20240313", 7, 6, 6.5, 30);
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("relative, upper case, newer days appended")
+        << "quotes/{SYMBOL}.csv" << "quotes/ACME.csv" << "20240311" << day11 + day12 + day13;
+    QTest::newRow("absolute, lower case") << "ABS/q/{symbol}.txt" << "q/acme.txt" << "20240311"
+                                          << day11 + day12 + day13;
+    // The stored day keeps its own bytes; the file's line for it is passed over.
+    QTest::newRow("days on both sides of the stored one")
+        << "quotes/{SYMBOL}.csv" << "quotes/ACME.csv" << "20240312"
+        << dayImage("20240311", 99, 98, 98.5, 99) + dayImage("20240312", 5, 4, 4.5, 10) + day13;
 }
 
 void tst_UpdatePrices::folderTemplateAddsOnlyNewDays()
 {
     QFETCH(QString, tmpl);
     QFETCH(QString, file);
+    QFETCH(QString, storedDay);
+    QFETCH(QByteArray, expected);
     TTestEnv env;
     tmpl.replace(QLatin1String("ABS/"), env.dir());
     QDir().mkpath(GetFolders().Data);
@@ -230,20 +243,19 @@ void tst_UpdatePrices::folderTemplateAddsOnlyNewDays()
     {
         TDataBase prices(PriceFilePath("ACME"));
         TPriceRecord day;
-        day.Date = QStringLiteral("20240311");
+        day.Date = storedDay;
         day.High = 5;
         day.Low = 4;
         day.Close = 4.5;
         day.Volume = 10;
         prices.Insert(day);
     }
-    const QByteArray before = stk("ACME");
     // Newest first, one day already on file, one line with no date.
     env.writeFile(file, kHeading + csvLine("2024-03-13", 7, 6, 6.5, 30) + "garbage,1,2\n" +
                             csvLine("2024-03-11", 99, 98, 98.5, 99) + csvLine("2024-03-12", 6, 5, 5.5, 20));
     TScriptTalk talk;
     const TUpdateResult result = RunUpdatePrices(csvSettings(tmpl), talk);
-    QCOMPARE(stk("ACME"), before + dayImage("20240312", 6, 5, 5.5, 20) + dayImage("20240313", 7, 6, 6.5, 30));
+    QCOMPARE(stk("ACME"), expected);
     QCOMPARE(result.DaysAdded, 2);
     QCOMPARE(result.DaysOnFile, 1);
     QCOMPARE(talk.said, QStringList{"Prices Updated For 1 Securities, 2 Days Added"});

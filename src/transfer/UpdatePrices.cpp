@@ -304,6 +304,25 @@ TPriceSource ResolvePriceTemplate(const QString &fileTemplate, const QString &sy
     return source;
 }
 
+QString FirstWatchSymbol()
+{
+    TWatchDatabase watch(WatchListPath(), TOpenMode::ReadOnly);
+    if (watch.RecordCount() == 0)
+        return {};
+    TListRecord first;
+    watch.ReadAt(first, 0);
+    return watch.Status() & (IoError | Boundary) ? QString() : first.FileName.text();
+}
+
+QString TemplatePreviewFile(const QString &fileTemplate, const QString &symbol, const QString &dateForm)
+{
+    if (IsWebAddress(fileTemplate) || symbol.isEmpty())
+        return {};
+    const TPriceSource source =
+        ResolvePriceTemplate(fileTemplate, symbol, dateForm, UpdateFirstDay(QString()), Clock::Today());
+    return source.Problem.isEmpty() ? source.Location : QString();
+}
+
 // ---- reading ----------------------------------------------------------------
 
 TPriceText ReadLocalPriceText(const QString &path, qint64 sizeCap)

@@ -71,6 +71,13 @@ struct TPriceSource
 TPriceSource ResolvePriceTemplate(const QString &fileTemplate, const QString &symbol, const QString &dateForm,
                                   const QDate &from, const QDate &to);
 
+// The symbol of the first watch-list entry, or empty: the import dialog
+// previews a template's file for it until the user types another.
+QString FirstWatchSymbol();
+// The local file a template names for `symbol`, asking from 01/01/1900 to
+// today; empty for a web address or a symbol that may not name a file.
+QString TemplatePreviewFile(const QString &fileTemplate, const QString &symbol, const QString &dateForm);
+
 // ---- reading ----------------------------------------------------------------
 
 struct TPriceText

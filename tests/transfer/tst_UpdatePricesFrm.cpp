@@ -6,11 +6,15 @@
 #include "frame/StdUnitFiles.h"
 #include "frame/Stockcfg.h"
 #include "records/WatchBase.h"
+#include "transfer/ImportFrm.h"
 #include "transfer/ImportRun.h"
 #include "transfer/UpdatePrices.h"
 #include "transfer/UpdatePricesFrm.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTableWidget>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +27,7 @@ class tst_UpdatePricesFrm : public QObject
 private slots:
     void updateRunsAndClosesWithSummary_data();
     void updateRunsAndClosesWithSummary();
+    void importDialogPreviewsOneSymbolsFile();
 };
 
 void tst_UpdatePricesFrm::updateRunsAndClosesWithSummary_data()
@@ -82,6 +87,44 @@ void tst_UpdatePricesFrm::updateRunsAndClosesWithSummary()
                                                 "Prices Updated For 1 Securities, 2 Days Added"}));
     QCOMPARE(TTestEnv::readFile(PriceFilePath("ACME")).size(), 96);
     QCOMPARE(watchRuns, watch ? 1 : 0);
+    QV_VERIFY_ENV(env);
+}
+
+void tst_UpdatePricesFrm::importDialogPreviewsOneSymbolsFile()
+{
+    TTestEnv env;
+    QDir().mkpath(QFileInfo(WatchListPath()).path());
+    {
+        TWatchDatabase list(WatchListPath());
+        TListRecord rec;
+        rec.FileName = QStringLiteral("ACME");
+        rec.Name = QStringLiteral("Acme Corp");
+        list.Insert(rec);
+    }
+    env.writeFile("quotes/ACME.csv", "2024-03-13,7,6,6.5,30\n");
+    env.writeFile("quotes/ZED.csv", "2024-03-12,9,8,8.5,40\n");
+    TImportForm form;
+    form.setKind(TImportKind::Prices);
+    form.ImportFormat->setCurrentIndex(1);
+    form.DateFormat->setCurrentIndex(0);
+    form.ImportFileName->setText(QStringLiteral("quotes/{SYMBOL}.csv"));
+    // The first watch-list entry's file until another symbol is typed.
+    QVERIFY(form.PreviewSymbol->isVisibleTo(&form));
+    QCOMPARE(form.PreviewSymbol->text(), QStringLiteral("ACME"));
+    QCOMPARE(form.StringGrid1->item(0, 1)->text(), QStringLiteral("7"));
+    for (int row = 0; row < 5; ++row)
+        form.ImportGridDragDrop(row, QStringLiteral("Field %1").arg(row + 1));
+    QVERIFY(form.SaveBtn->isEnabled());
+    form.PreviewSymbol->setText(QStringLiteral("ZED"));
+    QCOMPARE(form.StringGrid1->item(0, 1)->text(), QStringLiteral("9"));
+    // A symbol without a file shows none but keeps what was assigned.
+    form.PreviewSymbol->setText(QStringLiteral("NOPE"));
+    QVERIFY(form.NoFileLabel->isVisibleTo(&form));
+    QCOMPARE(form.settings().Assignments.value(4), QStringLiteral("Field 5"));
+    QVERIFY(form.SaveBtn->isEnabled());
+    // A plain file name hides the symbol again.
+    form.ImportFileName->setText(env.path("quotes/ZED.csv"));
+    QVERIFY(!form.PreviewSymbol->isVisibleTo(&form));
     QV_VERIFY_ENV(env);
 }
 

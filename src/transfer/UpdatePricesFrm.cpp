@@ -62,7 +62,7 @@ private:
 
 } // namespace
 
-TUpdatePricesForm::TUpdatePricesForm(QWidget *parent) : QDialog(parent)
+TUpdatePricesForm::TUpdatePricesForm(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("UpdatePricesForm"));
     setWindowTitle(kUpdateCaption);

@@ -1,4 +1,5 @@
 #include "LoopbackHttp.h"
+#include "SizeLimit.h"
 #include "TestEnv.h"
 
 #include "frame/Clock.h"
@@ -108,6 +109,8 @@ private slots:
     void webAnswersStoreWholeDaysOrNothing();
     void folderTemplateAddsOnlyNewDays_data();
     void folderTemplateAddsOnlyNewDays();
+    void refusedWriteStoresNoneOfTheDays_data();
+    void refusedWriteStoresNoneOfTheDays();
     void unsafeWatchSymbolOpensNoFile();
     void cancelStopsAfterCurrentSecurity();
     void commandLineReportsAndExits();
@@ -261,6 +264,48 @@ void tst_UpdatePrices::folderTemplateAddsOnlyNewDays()
     QCOMPARE(talk.said, QStringList{"Prices Updated For 1 Securities, 2 Days Added"});
     QCOMPARE(talk.lines, QStringList{"ACME: 2 Days Added, 1 Already On File"});
     QVERIFY(!QFile::exists(ErrorLogPath())); // days on file are no errors
+}
+
+void tst_UpdatePrices::refusedWriteStoresNoneOfTheDays_data()
+{
+    QTest::addColumn<int>("firstNewDay"); // of March 2024; days 11..20 are stored
+    QTest::newRow("newer days, appended") << 21;
+    QTest::newRow("older days, file replaced") << 1;
+}
+
+void tst_UpdatePrices::refusedWriteStoresNoneOfTheDays()
+{
+    QFETCH(int, firstNewDay);
+    TTestEnv env;
+    QDir().mkpath(GetFolders().Data);
+    addWatch("ACME", "Acme Corp");
+    {
+        TDataBase prices(PriceFilePath("ACME"));
+        for (int d = 11; d <= 20; ++d) {
+            TPriceRecord day;
+            day.Date = DateToStoredText(QDate(2024, 3, d));
+            day.High = day.Low = day.Close = d;
+            prices.Insert(day);
+        }
+    }
+    const QByteArray before = stk("ACME");
+    QByteArray csv = kHeading;
+    for (int d = firstNewDay; d < firstNewDay + 10; ++d)
+        csv += csvLine(QDate(2024, 3, d).toString(Qt::ISODate).toLatin1().constData(), d, d, d, d);
+    env.writeFile("quotes/ACME.csv", csv);
+    TScriptTalk talk;
+    TUpdateResult result;
+    {
+        // Room for five of the ten new days.
+        TSizeLimit disk(before.size() + 5 * 48);
+        result = RunUpdatePrices(csvSettings("quotes/{SYMBOL}.csv"), talk);
+    }
+    QCOMPARE(stk("ACME"), before);
+    QCOMPARE(result.Failed, 1);
+    QCOMPARE(result.DaysAdded, 0);
+    const QStringList errors = errorLines(env);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(PriceFilePath("ACME")), qPrintable(errors.first()));
 }
 
 void tst_UpdatePrices::unsafeWatchSymbolOpensNoFile()

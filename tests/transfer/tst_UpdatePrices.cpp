@@ -169,6 +169,11 @@ void tst_UpdatePrices::webAnswersStoreWholeDaysOrNothing()
     server.serve("/SLOW.csv", TLoopbackHttp::TAnswer{200, good, {}, TLoopbackHttp::TMode::NeverEnds});
     server.serve("/SHORT.csv", TLoopbackHttp::TAnswer{200, good, {}, TLoopbackHttp::TMode::CutShort});
     server.serve("/HUGE.csv", kHeading + QByteArray(3000, '9'));
+    // Six redirects in a row, one more than a request may follow.
+    for (int i = 0; i < 6; ++i)
+        server.serve(i == 0 ? QByteArray("/LOOP.csv") : "/LOOP" + QByteArray::number(i),
+                     TLoopbackHttp::TAnswer{302, {}, "/LOOP" + QByteArray::number(i + 1), TLoopbackHttp::TMode::Whole});
+    server.serve("/LOOP6", good);
     // Watch-list order is name order.
     addWatch("ACME", "A Acme");
     addWatch("GONE", "B Gone");
@@ -177,6 +182,7 @@ void tst_UpdatePrices::webAnswersStoreWholeDaysOrNothing()
     addWatch("SLOW", "E Slow");
     addWatch("HUGE", "F Huge");
     addWatch("SHORT", "G Short");
+    addWatch("LOOP", "H Loop");
 
     TScriptTalk talk;
     TUpdateOptions options;
@@ -187,31 +193,31 @@ void tst_UpdatePrices::webAnswersStoreWholeDaysOrNothing()
     const QByteArray expected = dayImage("20240313", 12, 8, 9.5, 600) + dayImage("20240314", 11, 9, 10.5, 700);
     QCOMPARE(stk("ACME"), expected);
     QCOMPARE(stk("MOVED"), expected);
-    for (const char *failed : {"GONE", "BROKE", "SLOW", "HUGE", "SHORT"})
+    for (const char *failed : {"GONE", "BROKE", "SLOW", "HUGE", "SHORT", "LOOP"})
         QVERIFY2(stk(failed).isEmpty(), failed);
     QCOMPARE(result.Updated, 2);
-    QCOMPARE(result.Failed, 5);
+    QCOMPARE(result.Failed, 6);
     QCOMPARE(result.DaysAdded, 4);
-    QCOMPARE(talk.said, QStringList{"Prices Updated For 2 Securities, 4 Days Added, 5 Failed, Errors Reported In "
+    QCOMPARE(talk.said, QStringList{"Prices Updated For 2 Securities, 4 Days Added, 6 Failed, Errors Reported In "
                                     "Error Log, View Error Log?"});
     QCOMPARE(talk.progressTexts.first(), QStringLiteral("Updating Prices For: A Acme"));
-    QCOMPARE(talk.progressTexts.size(), 7);
+    QCOMPARE(talk.progressTexts.size(), 8);
 
     const QStringList errors = errorLines(env);
-    QCOMPARE(errors.size(), 5);
+    QCOMPARE(errors.size(), 6);
     const QStringList reasons = {"GONE    B Gone", "HTTP Status 404", "BROKE   C Broke", "HTTP Status 500",
                                  "SLOW    E Slow", "No Complete Answer Within 0.5 Seconds", "HUGE    F Huge",
-                                 "Answer Larger Than 2000 Bytes", "SHORT   G Short", "Answer Cut Short"};
-    for (int i = 0; i < 5; ++i) {
+                                 "Answer Larger Than 2000 Bytes", "SHORT   G Short", "Answer Cut Short",
+                                 "LOOP    H Loop", "More Than 5 Redirects"};
+    for (int i = 0; i < 6; ++i) {
         QVERIFY2(errors.at(i).contains(reasons.at(2 * i)), qPrintable(errors.at(i)));
         QVERIFY2(errors.at(i).contains(reasons.at(2 * i + 1)), qPrintable(errors.at(i)));
     }
     // Program and version named; the cookie every answer set never sent back.
     QVERIFY(server.lastUserAgent.startsWith("TheQuorvane/"));
     QCOMPARE(server.lastCookie, QByteArray());
-    // {FROM} of an empty history asks from 01/01/1900: the run asked once per entry
-    // plus the redirect.
-    QCOMPARE(server.paths.size(), 8);
+    // Once per entry, plus the followed redirect and the five of the loop.
+    QCOMPARE(server.paths.size(), 14);
 }
 
 void tst_UpdatePrices::folderTemplateAddsOnlyNewDays_data()

@@ -78,8 +78,8 @@ public:
             QByteArray csv = "Date,Open,High,Low,Close,Adj Close,Volume\n";
             for (int d = kStoredDays + kNewDays - 1; d >= kStoredDays; --d) {
                 const QDate day = StoredTextToDate(days.at(d));
-                csv += day.toString(Qt::ISODate).toLatin1() + ",10," + QByteArray::number(11 + d % 7) + ",9," +
-                       QByteArray::number(10 + d % 5) + ",10," + QByteArray::number(1000 + d) + "\n";
+                csv += day.toString(Qt::ISODate).toLatin1() + ",10," + QByteArray::number(11 + d % 7) +
+                       ",9," + QByteArray::number(10 + d % 5) + ",10," + QByteArray::number(1000 + d) + "\n";
             }
             QFile f(m_dir.path() + QStringLiteral("/quotes/") + symbol + QStringLiteral(".csv"));
             f.open(QIODevice::WriteOnly);
@@ -94,19 +94,6 @@ public:
             TDataBase prices(PriceFilePath(it.key()));
             prices.ReplaceAll(it.value());
         }
-    }
-
-    TImportSettings settings(const QString &fileTemplate) const
-    {
-        TImportSettings s;
-        s.KindTag = ImportKindInfo(TImportKind::Prices).Tag;
-        s.FileName = fileTemplate;
-        s.Layout = int(TextLayoutNames().indexOf(kLayoutComma));
-        s.DateForm = int(DateFormNames().indexOf(kFormYYYY_MM_DD));
-        s.LinesToSkip = 1;
-        s.FieldRows = ImportKindInfo(TImportKind::Prices).FieldRows;
-        s.Assignments = {"Field 1", "Field 3", "Field 4", "Field 5", "Field 7"};
-        return s;
     }
 
     TLoopbackHttp server;
@@ -125,7 +112,7 @@ TBenchWorkspace &workspace()
 void runUpdate(benchmark::State &state, const QString &fileTemplate)
 {
     TBenchWorkspace &w = workspace();
-    const TImportSettings settings = w.settings(fileTemplate);
+    const TImportSettings settings = DailyCsvSettings(fileTemplate);
     for (auto _ : state) {
         state.PauseTiming();
         w.restore();
@@ -149,8 +136,16 @@ void BM_UpdateFromLoopbackServer(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_UpdateFromLocalFiles)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
-BENCHMARK(BM_UpdateFromLoopbackServer)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
+BENCHMARK(BM_UpdateFromLocalFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseRealTime();
+BENCHMARK(BM_UpdateFromLoopbackServer)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseRealTime();
 
 int main(int argc, char **argv)
 {

@@ -14,7 +14,7 @@
 #include "records/TransDatabase.h"
 #include "records/WatchBase.h"
 #include "transfer/DataConversion.h"
-#include "transfer/ImportDefinition.h"
+#include "transfer/UpdatePrices.h"
 #include "screening/FunctionEdit.h"
 
 #include <QDir>
@@ -203,6 +203,16 @@ int writePortfolio()
     return count;
 }
 
+// The newest stored day of a security; false for an empty history.
+bool newestDay(const QString &symbol, TPriceRecord &last)
+{
+    TDataBase db(PriceFilePath(symbol));
+    if (db.RecordCount() == 0)
+        return false;
+    db.ReadAt(last, db.LastIndex());
+    return true;
+}
+
 // A vendor-style quote file for the trading day after the histories end, and
 // the conversion format "Sample Daily Quotes" that reads it, so the data
 // conversion can be tried at once. Returns the number of quote lines.
@@ -216,11 +226,9 @@ int writeDailyQuotes(const QList<TSecurity> &securities, const QString &lastDay)
     int lines = 0;
     for (const TSecurity &s : securities) {
         const QString symbol = QString::fromLatin1(s.symbol);
-        TDataBase db(PriceFilePath(symbol));
-        if (db.RecordCount() == 0)
-            continue;
         TPriceRecord last;
-        db.ReadAt(last, db.LastIndex());
+        if (!newestDay(symbol, last))
+            continue;
         const double close = std::round(last.Close * 1.01 * 100) / 100;
         text += QStringLiteral("%1,%2,%3,%4,%5,%6\r\n")
                     .arg(symbol, DisplayDateText(day), QString::number(close * 1.01, 'f', 2),
@@ -265,11 +273,9 @@ int writeUpdateQuotes(const QList<TSecurity> &securities, const QString &lastDay
     int files = 0;
     for (const TSecurity &s : securities) {
         const QString symbol = QString::fromLatin1(s.symbol);
-        TDataBase db(PriceFilePath(symbol));
-        if (db.RecordCount() == 0)
-            continue;
         TPriceRecord last;
-        db.ReadAt(last, db.LastIndex());
+        if (!newestDay(symbol, last))
+            continue;
         QByteArray text = "Date,Open,High,Low,Close,Adj Close,Volume\r\n";
         for (int i = 0; i < days.size(); ++i) {
             // A gentle climb towards the newest day.
@@ -285,16 +291,8 @@ int writeUpdateQuotes(const QList<TSecurity> &securities, const QString &lastDay
             return -1;
         ++files;
     }
-    TImportSettings settings;
-    settings.Description = QStringLiteral("Daily CSV Files");
-    settings.KindTag = ImportKindInfo(TImportKind::Prices).Tag;
-    settings.FileName = QStringLiteral("quotes/{SYMBOL}.csv");
-    settings.Layout = 1;   // comma delimited
-    settings.DateForm = 0; // YYYY-MM-DD
-    settings.LinesToSkip = 1;
-    settings.FieldRows = ImportKindInfo(TImportKind::Prices).FieldRows;
-    settings.Assignments = {QStringLiteral("Field 1"), QStringLiteral("Field 3"), QStringLiteral("Field 4"),
-                            QStringLiteral("Field 5"), QStringLiteral("Field 7")};
+    const TImportSettings settings =
+        DailyCsvSettings(QStringLiteral("quotes/{SYMBOL}.csv"), QStringLiteral("Daily CSV Files"));
     if (!SaveImportDefinition(WithBackslash(BaseFolder()) + QStringLiteral("Daily CSV Files.imp"),
                               BuildImportDefinition(settings)))
         return -1;

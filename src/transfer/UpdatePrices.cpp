@@ -107,7 +107,8 @@ public:
     TSecurityOutcome update(const QString &symbol);
 
 private:
-    TPriceText readText(const TPriceSource &source, QString &fixedPath, std::unique_ptr<QTemporaryFile> &temp);
+    TPriceText readText(const TPriceSource &source, QString &fixedPath,
+                        std::unique_ptr<QTemporaryFile> &temp);
 
     const TImportSettings &m_settings;
     TPriceLineParser m_parser;
@@ -183,7 +184,8 @@ TSecurityOutcome TUpdateRun::update(const QString &symbol)
             lines.emplace(rec.Date.text(), rec); // the first line of a date wins
     });
     if (tooLong > 0)
-        LogError(QStringLiteral("%1 %2 Lines Longer Than 64 KiB Skipped").arg(PadRight(symbol, 7)).arg(tooLong));
+        LogError(
+            QStringLiteral("%1 %2 Lines Longer Than 64 KiB Skipped").arg(PadRight(symbol, 7)).arg(tooLong));
     if (lines.empty()) {
         out.Problem = QStringLiteral("No Valid Line In ") + source.Location;
         return out;
@@ -302,6 +304,22 @@ TPriceSource ResolvePriceTemplate(const QString &fileTemplate, const QString &sy
     }
     source.Location = location;
     return source;
+}
+
+TImportSettings DailyCsvSettings(const QString &fileName, const QString &description)
+{
+    TImportSettings s;
+    s.Description = description;
+    s.KindTag = ImportKindInfo(TImportKind::Prices).Tag;
+    s.FileName = fileName;
+    s.Layout = int(TextLayoutNames().indexOf(kLayoutComma));
+    s.DateForm = int(DateFormNames().indexOf(kFormYYYY_MM_DD));
+    s.LinesToSkip = 1;
+    s.FieldRows = ImportKindInfo(TImportKind::Prices).FieldRows;
+    // Date, High, Low, Close and Volume; Open and Adj Close are not stored.
+    for (const int field : {1, 3, 4, 5, 7})
+        s.Assignments << kImportFieldPrefix + QString::number(field);
+    return s;
 }
 
 QString FirstWatchSymbol()
@@ -424,7 +442,8 @@ TPriceText TPriceFetcher::fetch(const QString &address)
     delete reply;
 
     if (timedOut)
-        out.Problem = QStringLiteral("No Complete Answer Within %1 Seconds").arg(m_limits.TimeLimitMs / 1000.0);
+        out.Problem =
+            QStringLiteral("No Complete Answer Within %1 Seconds").arg(m_limits.TimeLimitMs / 1000.0);
     else if (tooLarge)
         out.Problem = QStringLiteral("Answer Larger Than %1").arg(sizeText(m_limits.SizeCap));
     else if (error == QNetworkReply::TooManyRedirectsError)
@@ -432,7 +451,8 @@ TPriceText TPriceFetcher::fetch(const QString &address)
     else if (status >= 300)
         out.Problem = QStringLiteral("HTTP Status %1").arg(status);
     else if (length.isValid() && length.toLongLong() != out.Text.size())
-        out.Problem = QStringLiteral("Answer Cut Short (%1 Of %2 Bytes)").arg(out.Text.size()).arg(length.toLongLong());
+        out.Problem =
+            QStringLiteral("Answer Cut Short (%1 Of %2 Bytes)").arg(out.Text.size()).arg(length.toLongLong());
     else if (error != QNetworkReply::NoError)
         out.Problem = errorText;
     if (!out.Problem.isEmpty()) {
@@ -462,7 +482,8 @@ bool LoadUpdateDefinition(const QString &path, TImportSettings &settings, QStrin
     return true;
 }
 
-TUpdateResult RunUpdatePrices(const TImportSettings &settings, TUpdateTalk &talk, const TUpdateOptions &options)
+TUpdateResult RunUpdatePrices(const TImportSettings &settings, TUpdateTalk &talk,
+                              const TUpdateOptions &options)
 {
     TUpdateResult result;
     if (!IsPriceTemplate(settings.FileName)) {
@@ -529,8 +550,9 @@ TUpdateResult RunUpdatePrices(const TImportSettings &settings, TUpdateTalk &talk
 
 QString UpdateSummaryText(const TUpdateResult &result, bool question)
 {
-    QString text =
-        QStringLiteral("Prices Updated For %1 Securities, %2 Days Added").arg(result.Updated).arg(result.DaysAdded);
+    QString text = QStringLiteral("Prices Updated For %1 Securities, %2 Days Added")
+                       .arg(result.Updated)
+                       .arg(result.DaysAdded);
     if (result.Failed > 0) {
         text += QStringLiteral(", %1 Failed, Errors Reported In Error Log").arg(result.Failed);
         if (question)

@@ -61,7 +61,7 @@ struct TPriceSource
 {
     QString Location; // a web address or an absolute local path
     bool Web = false;
-    QString Problem;  // why the template cannot be used for this symbol
+    QString Problem; // why the template cannot be used for this symbol
 };
 // Puts the symbol (as it is for {SYMBOL}, lower case for {symbol}) and the
 // days, written in `dateForm` (stored form when none), into the template.
@@ -70,6 +70,11 @@ struct TPriceSource
 // taken from the home and the base folder.
 TPriceSource ResolvePriceTemplate(const QString &fileTemplate, const QString &symbol, const QString &dateForm,
                                   const QDate &from, const QDate &to);
+
+// A price import definition of the layout most price sites give for download,
+// "Date,Open,High,Low,Close,Adj Close,Volume" with ISO dates under one heading
+// line, reading `fileName` (usually a template).
+TImportSettings DailyCsvSettings(const QString &fileName, const QString &description = QString());
 
 // The symbol of the first watch-list entry, or empty: the import dialog
 // previews a template's file for it until the user types another.
@@ -110,13 +115,13 @@ private:
 
 struct TUpdateResult
 {
-    bool Started = false;  // the definition and the watch list were usable
+    bool Started = false; // the definition and the watch list were usable
     bool Cancelled = false;
     bool ViewErrorLog = false; // the user asked to see the error log
-    int Updated = 0;       // securities that ended without a failure
+    int Updated = 0;           // securities that ended without a failure
     int Failed = 0;
     int DaysAdded = 0;
-    int DaysOnFile = 0;    // days the texts gave that were already stored
+    int DaysOnFile = 0; // days the texts gave that were already stored
 };
 
 struct TUpdateOptions

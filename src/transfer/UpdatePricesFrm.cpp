@@ -62,7 +62,8 @@ private:
 
 } // namespace
 
-TUpdatePricesForm::TUpdatePricesForm(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+TUpdatePricesForm::TUpdatePricesForm(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("UpdatePricesForm"));
     setWindowTitle(kUpdateCaption);
@@ -87,7 +88,8 @@ TUpdatePricesForm::TUpdatePricesForm(QWidget *parent) : QDialog(parent, Qt::Dial
 
 void TUpdatePricesForm::GetFileBtnClick()
 {
-    QFileDialog dialog(this, QString(), DefinitionFile->text(), QStringLiteral("Import Files (*.imp);;All Files (*)"));
+    QFileDialog dialog(this, QString(), DefinitionFile->text(),
+                       QStringLiteral("Import Files (*.imp);;All Files (*)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (ExecModal(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

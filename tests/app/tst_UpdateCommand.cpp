@@ -1,3 +1,4 @@
+#include "../securities/SecuritiesTestData.h"
 #include "TestEnv.h"
 
 #include "app/UpdateCommand.h"
@@ -7,7 +8,7 @@
 #include "frame/StdUnitFiles.h"
 #include "frame/Stockcfg.h"
 #include "records/WatchBase.h"
-#include "transfer/ImportDefinition.h"
+#include "transfer/UpdatePrices.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -25,24 +26,12 @@ void tst_UpdateCommand::refusedWhileWorkspaceLocked()
 {
     TTestEnv env;
     const QString startedIn = QDir::currentPath();
-    QDir().mkpath(QFileInfo(WatchListPath()).path());
-    {
-        TWatchDatabase list(WatchListPath());
-        TListRecord rec;
-        rec.FileName = QStringLiteral("ACME");
-        rec.Name = QStringLiteral("Acme Corp");
-        list.Insert(rec);
-    }
-    env.writeFile("quotes/ACME.csv", "Date,Open,High,Low,Close,Adj Close,Volume\n2024-03-12,1,6,5,5.5,0,20\n");
-    TImportSettings s;
-    s.KindTag = ImportKindInfo(TImportKind::Prices).Tag;
-    s.FileName = QStringLiteral("quotes/{SYMBOL}.csv");
-    s.Layout = int(TextLayoutNames().indexOf(kLayoutComma));
-    s.DateForm = int(DateFormNames().indexOf(kFormYYYY_MM_DD));
-    s.LinesToSkip = 1;
-    s.FieldRows = ImportKindInfo(TImportKind::Prices).FieldRows;
-    s.Assignments = {"Field 1", "Field 3", "Field 4", "Field 5", "Field 7"};
-    QVERIFY(SaveImportDefinition(env.path("Daily.imp"), BuildImportDefinition(s)));
+    qvtest::makeFolders(env);
+    qvtest::addWatch("ACME", "Acme Corp");
+    env.writeFile("quotes/ACME.csv",
+                  "Date,Open,High,Low,Close,Adj Close,Volume\n2024-03-12,1,6,5,5.5,0,20\n");
+    QVERIFY(SaveImportDefinition(env.path("Daily.imp"),
+                                 BuildImportDefinition(DailyCsvSettings("quotes/{SYMBOL}.csv"))));
 
     QString text;
     QTextStream out(&text);
@@ -55,7 +44,8 @@ void tst_UpdateCommand::refusedWhileWorkspaceLocked()
     }
     text.clear();
     QCOMPARE(RunUpdatePricesInWorkspace(env.dir(), env.path("Daily.imp"), out), 0);
-    QCOMPARE(text.split('\n', Qt::SkipEmptyParts).last(), QStringLiteral("Prices Updated For 1 Securities, 1 Days Added"));
+    QCOMPARE(text.split('\n', Qt::SkipEmptyParts).last(),
+             QStringLiteral("Prices Updated For 1 Securities, 1 Days Added"));
     QCOMPARE(TTestEnv::readFile(PriceFilePath("ACME")).size(), 48);
     QDir::setCurrent(startedIn);
     QV_VERIFY_ENV(env);

@@ -34,11 +34,14 @@ public:
     // "http://127.0.0.1:<port>"
     QString base() const;
     void serve(const QByteArray &path, const TAnswer &answer) { m_answers.insert(path, answer); }
-    void serve(const QByteArray &path, const QByteArray &body) { serve(path, TAnswer{200, body, {}, TMode::Whole}); }
+    void serve(const QByteArray &path, const QByteArray &body)
+    {
+        serve(path, TAnswer{200, body, {}, TMode::Whole});
+    }
 
-    QList<QByteArray> paths;   // every path asked for, in order
-    QByteArray lastUserAgent;  // the User-Agent of the last request
-    QByteArray lastCookie;     // the Cookie header of the last request
+    QList<QByteArray> paths;  // every path asked for, in order
+    QByteArray lastUserAgent; // the User-Agent of the last request
+    QByteArray lastCookie;    // the Cookie header of the last request
 
 private:
     void answer(QTcpSocket *socket);

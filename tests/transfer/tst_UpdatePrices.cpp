@@ -1,3 +1,4 @@
+#include "../securities/SecuritiesTestData.h"
 #include "LoopbackHttp.h"
 #include "SizeLimit.h"
 #include "TestEnv.h"
@@ -41,29 +42,6 @@ QByteArray dayImage(const char *stored, double high, double low, double close, i
     return b;
 }
 
-TImportSettings csvSettings(const QString &fileTemplate)
-{
-    TImportSettings s;
-    s.KindTag = ImportKindInfo(TImportKind::Prices).Tag;
-    s.FileName = fileTemplate;
-    s.Layout = int(TextLayoutNames().indexOf(kLayoutComma));
-    s.DateForm = int(DateFormNames().indexOf(kFormYYYY_MM_DD));
-    s.LinesToSkip = 1;
-    s.FieldRows = ImportKindInfo(TImportKind::Prices).FieldRows;
-    s.Assignments = {"Field 1", "Field 3", "Field 4", "Field 5", "Field 7"};
-    return s;
-}
-
-void addWatch(const QString &symbol, const QString &name)
-{
-    QDir().mkpath(QFileInfo(WatchListPath()).path());
-    TWatchDatabase list(WatchListPath());
-    TListRecord rec;
-    rec.FileName = symbol;
-    rec.Name = name;
-    list.Insert(rec);
-}
-
 QByteArray stk(const QString &symbol)
 {
     return TTestEnv::readFile(PriceFilePath(symbol));
@@ -73,7 +51,8 @@ QStringList errorLines(const TTestEnv &env)
 {
     (void)env;
     QStringList out;
-    for (const QString &line : QString::fromLatin1(TTestEnv::readFile(ErrorLogPath())).split(QStringLiteral("\r\n")))
+    for (const QString &line :
+         QString::fromLatin1(TTestEnv::readFile(ErrorLogPath())).split(QStringLiteral("\r\n")))
         if (line.startsWith(QLatin1String("Update Prices:")))
             out << line;
     return out;
@@ -124,18 +103,22 @@ void tst_UpdatePrices::templateResolves_data()
     QTest::addColumn<QString>("expected"); // "!" + problem start when refused
     const QString base = QStringLiteral("BASE/");
     QTest::newRow("web, symbol encoded, days in form")
-        << "https://q.example/d?s={SYMBOL}&a={FROM}&b={TO}" << "A&B C" << kFormMM_DD_YYYY
-        << "https://q.example/d?s=A%26B%20C&a=03%2F02%2F2024&b=03%2F15%2F2024";
-    QTest::newRow("web, lower case symbol") << "http://h/{symbol}.csv" << "BRK.B" << kFormYYYY_MM_DD
-                                            << "http://h/brk.b.csv";
+        << "https://q.example/d?s={SYMBOL}&a={FROM}&b={TO}"
+        << "A&B C" << kFormMM_DD_YYYY << "https://q.example/d?s=A%26B%20C&a=03%2F02%2F2024&b=03%2F15%2F2024";
+    QTest::newRow("web, lower case symbol") << "http://h/{symbol}.csv"
+                                            << "BRK.B" << kFormYYYY_MM_DD << "http://h/brk.b.csv";
     QTest::newRow("web, slash in symbol stays inside the value")
-        << "http://h/{SYMBOL}" << "A/B" << kFormYYYYMMDD << "http://h/A%2FB";
-    QTest::newRow("relative path from base folder") << "quotes/{SYMBOL}_{FROM}.csv" << "ACME" << kFormYYYYMMDD
-                                                    << base + "quotes/ACME_20240302.csv";
-    QTest::newRow("home folder") << "~/q/{symbol}.txt" << "ACME" << kFormYYYYMMDD
-                                 << QDir::homePath() + "/q/acme.txt";
-    QTest::newRow("path refuses a parent folder") << "/q/{SYMBOL}.csv" << ".." << kFormYYYYMMDD << "!Not A Valid";
-    QTest::newRow("path refuses a separator") << "/q/{SYMBOL}.csv" << "A/B" << kFormYYYYMMDD << "!Not A Valid";
+        << "http://h/{SYMBOL}"
+        << "A/B" << kFormYYYYMMDD << "http://h/A%2FB";
+    QTest::newRow("relative path from base folder")
+        << "quotes/{SYMBOL}_{FROM}.csv"
+        << "ACME" << kFormYYYYMMDD << base + "quotes/ACME_20240302.csv";
+    QTest::newRow("home folder") << "~/q/{symbol}.txt"
+                                 << "ACME" << kFormYYYYMMDD << QDir::homePath() + "/q/acme.txt";
+    QTest::newRow("path refuses a parent folder") << "/q/{SYMBOL}.csv"
+                                                  << ".." << kFormYYYYMMDD << "!Not A Valid";
+    QTest::newRow("path refuses a separator") << "/q/{SYMBOL}.csv"
+                                              << "A/B" << kFormYYYYMMDD << "!Not A Valid";
 }
 
 void tst_UpdatePrices::templateResolves()
@@ -146,7 +129,8 @@ void tst_UpdatePrices::templateResolves()
     QFETCH(QString, expected);
     TTestEnv env;
     expected.replace(QLatin1String("BASE/"), WithBackslash(BaseFolder()));
-    const TPriceSource source = ResolvePriceTemplate(tmpl, symbol, form, QDate(2024, 3, 2), QDate(2024, 3, 15));
+    const TPriceSource source =
+        ResolvePriceTemplate(tmpl, symbol, form, QDate(2024, 3, 2), QDate(2024, 3, 15));
     if (expected.startsWith(QLatin1Char('!'))) {
         QVERIFY2(source.Problem.startsWith(expected.mid(1)), qPrintable(source.Problem));
         return;
@@ -160,9 +144,10 @@ void tst_UpdatePrices::webAnswersStoreWholeDaysOrNothing()
 {
     TTestEnv env;
     env.pinClock(QDateTime(QDate(2024, 3, 15), QTime(18, 0)));
-    QDir().mkpath(GetFolders().Data);
+    qvtest::makeFolders(env);
     TLoopbackHttp server;
-    const QByteArray good = kHeading + csvLine("2024-03-14", 11, 9, 10.5, 700) + csvLine("2024-03-13", 12, 8, 9.5, 600);
+    const QByteArray good =
+        kHeading + csvLine("2024-03-14", 11, 9, 10.5, 700) + csvLine("2024-03-13", 12, 8, 9.5, 600);
     server.serve("/ACME.csv", good);
     server.serve("/MOVED.csv", TLoopbackHttp::TAnswer{302, {}, "/ACME.csv", TLoopbackHttp::TMode::Whole});
     server.serve("/BROKE.csv", TLoopbackHttp::TAnswer{500, "oops", {}, TLoopbackHttp::TMode::Whole});
@@ -172,25 +157,28 @@ void tst_UpdatePrices::webAnswersStoreWholeDaysOrNothing()
     // Six redirects in a row, one more than a request may follow.
     for (int i = 0; i < 6; ++i)
         server.serve(i == 0 ? QByteArray("/LOOP.csv") : "/LOOP" + QByteArray::number(i),
-                     TLoopbackHttp::TAnswer{302, {}, "/LOOP" + QByteArray::number(i + 1), TLoopbackHttp::TMode::Whole});
+                     TLoopbackHttp::TAnswer{
+                         302, {}, "/LOOP" + QByteArray::number(i + 1), TLoopbackHttp::TMode::Whole});
     server.serve("/LOOP6", good);
     // Watch-list order is name order.
-    addWatch("ACME", "A Acme");
-    addWatch("GONE", "B Gone");
-    addWatch("BROKE", "C Broke");
-    addWatch("MOVED", "D Moved");
-    addWatch("SLOW", "E Slow");
-    addWatch("HUGE", "F Huge");
-    addWatch("SHORT", "G Short");
-    addWatch("LOOP", "H Loop");
+    qvtest::addWatch("ACME", "A Acme");
+    qvtest::addWatch("GONE", "B Gone");
+    qvtest::addWatch("BROKE", "C Broke");
+    qvtest::addWatch("MOVED", "D Moved");
+    qvtest::addWatch("SLOW", "E Slow");
+    qvtest::addWatch("HUGE", "F Huge");
+    qvtest::addWatch("SHORT", "G Short");
+    qvtest::addWatch("LOOP", "H Loop");
 
     TScriptTalk talk;
     TUpdateOptions options;
     options.Limits.TimeLimitMs = 500;
     options.Limits.SizeCap = 2000;
-    const TUpdateResult result = RunUpdatePrices(csvSettings(server.base() + "/{SYMBOL}.csv"), talk, options);
+    const TUpdateResult result =
+        RunUpdatePrices(DailyCsvSettings(server.base() + "/{SYMBOL}.csv"), talk, options);
 
-    const QByteArray expected = dayImage("20240313", 12, 8, 9.5, 600) + dayImage("20240314", 11, 9, 10.5, 700);
+    const QByteArray expected =
+        dayImage("20240313", 12, 8, 9.5, 600) + dayImage("20240314", 11, 9, 10.5, 700);
     QCOMPARE(stk("ACME"), expected);
     QCOMPARE(stk("MOVED"), expected);
     for (const char *failed : {"GONE", "BROKE", "SLOW", "HUGE", "SHORT", "LOOP"})
@@ -198,17 +186,20 @@ void tst_UpdatePrices::webAnswersStoreWholeDaysOrNothing()
     QCOMPARE(result.Updated, 2);
     QCOMPARE(result.Failed, 6);
     QCOMPARE(result.DaysAdded, 4);
-    QCOMPARE(talk.said, QStringList{"Prices Updated For 2 Securities, 4 Days Added, 6 Failed, Errors Reported In "
-                                    "Error Log, View Error Log?"});
+    QCOMPARE(talk.said,
+             QStringList{"Prices Updated For 2 Securities, 4 Days Added, 6 Failed, Errors Reported In "
+                         "Error Log, View Error Log?"});
     QCOMPARE(talk.progressTexts.first(), QStringLiteral("Updating Prices For: A Acme"));
     QCOMPARE(talk.progressTexts.size(), 8);
 
     const QStringList errors = errorLines(env);
     QCOMPARE(errors.size(), 6);
-    const QStringList reasons = {"GONE    B Gone", "HTTP Status 404", "BROKE   C Broke", "HTTP Status 500",
-                                 "SLOW    E Slow", "No Complete Answer Within 0.5 Seconds", "HUGE    F Huge",
-                                 "Answer Larger Than 2000 Bytes", "SHORT   G Short", "Answer Cut Short",
-                                 "LOOP    H Loop", "More Than 5 Redirects"};
+    const QStringList reasons = {"GONE    B Gone",  "HTTP Status 404",
+                                 "BROKE   C Broke", "HTTP Status 500",
+                                 "SLOW    E Slow",  "No Complete Answer Within 0.5 Seconds",
+                                 "HUGE    F Huge",  "Answer Larger Than 2000 Bytes",
+                                 "SHORT   G Short", "Answer Cut Short",
+                                 "LOOP    H Loop",  "More Than 5 Redirects"};
     for (int i = 0; i < 6; ++i) {
         QVERIFY2(errors.at(i).contains(reasons.at(2 * i)), qPrintable(errors.at(i)));
         QVERIFY2(errors.at(i).contains(reasons.at(2 * i + 1)), qPrintable(errors.at(i)));
@@ -229,14 +220,17 @@ void tst_UpdatePrices::folderTemplateAddsOnlyNewDays_data()
     const QByteArray day12 = dayImage("20240312", 6, 5, 5.5, 20);
     const QByteArray day13 = dayImage("20240313", 7, 6, 6.5, 30);
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("relative, upper case, newer days appended")
-        << "quotes/{SYMBOL}.csv" << "quotes/ACME.csv" << "20240311" << day11 + day12 + day13;
-    QTest::newRow("absolute, lower case") << "ABS/q/{symbol}.txt" << "q/acme.txt" << "20240311"
-                                          << day11 + day12 + day13;
+    QTest::newRow("relative, upper case, newer days appended") << "quotes/{SYMBOL}.csv"
+                                                               << "quotes/ACME.csv"
+                                                               << "20240311" << day11 + day12 + day13;
+    QTest::newRow("absolute, lower case") << "ABS/q/{symbol}.txt"
+                                          << "q/acme.txt"
+                                          << "20240311" << day11 + day12 + day13;
     // The stored day keeps its own bytes; the file's line for it is passed over.
     QTest::newRow("days on both sides of the stored one")
-        << "quotes/{SYMBOL}.csv" << "quotes/ACME.csv" << "20240312"
-        << dayImage("20240311", 99, 98, 98.5, 99) + dayImage("20240312", 5, 4, 4.5, 10) + day13;
+        << "quotes/{SYMBOL}.csv"
+        << "quotes/ACME.csv"
+        << "20240312" << dayImage("20240311", 99, 98, 98.5, 99) + dayImage("20240312", 5, 4, 4.5, 10) + day13;
 }
 
 void tst_UpdatePrices::folderTemplateAddsOnlyNewDays()
@@ -247,23 +241,14 @@ void tst_UpdatePrices::folderTemplateAddsOnlyNewDays()
     QFETCH(QByteArray, expected);
     TTestEnv env;
     tmpl.replace(QLatin1String("ABS/"), env.dir());
-    QDir().mkpath(GetFolders().Data);
-    addWatch("ACME", "Acme Corp");
-    {
-        TDataBase prices(PriceFilePath("ACME"));
-        TPriceRecord day;
-        day.Date = storedDay;
-        day.High = 5;
-        day.Low = 4;
-        day.Close = 4.5;
-        day.Volume = 10;
-        prices.Insert(day);
-    }
+    qvtest::makeFolders(env);
+    qvtest::addWatch("ACME", "Acme Corp");
+    qvtest::writePrices("ACME", {qvtest::price(qPrintable(storedDay), 5, 4, 4.5, 10)});
     // Newest first, one day already on file, one line with no date.
     env.writeFile(file, kHeading + csvLine("2024-03-13", 7, 6, 6.5, 30) + "garbage,1,2\n" +
                             csvLine("2024-03-11", 99, 98, 98.5, 99) + csvLine("2024-03-12", 6, 5, 5.5, 20));
     TScriptTalk talk;
-    const TUpdateResult result = RunUpdatePrices(csvSettings(tmpl), talk);
+    const TUpdateResult result = RunUpdatePrices(DailyCsvSettings(tmpl), talk);
     QCOMPARE(stk("ACME"), expected);
     QCOMPARE(result.DaysAdded, 2);
     QCOMPARE(result.DaysOnFile, 1);
@@ -283,8 +268,8 @@ void tst_UpdatePrices::refusedWriteStoresNoneOfTheDays()
 {
     QFETCH(int, firstNewDay);
     TTestEnv env;
-    QDir().mkpath(GetFolders().Data);
-    addWatch("ACME", "Acme Corp");
+    qvtest::makeFolders(env);
+    qvtest::addWatch("ACME", "Acme Corp");
     {
         TDataBase prices(PriceFilePath("ACME"));
         for (int d = 11; d <= 20; ++d) {
@@ -304,7 +289,7 @@ void tst_UpdatePrices::refusedWriteStoresNoneOfTheDays()
     {
         // Room for five of the ten new days.
         TSizeLimit disk(before.size() + 5 * 48);
-        result = RunUpdatePrices(csvSettings("quotes/{SYMBOL}.csv"), talk);
+        result = RunUpdatePrices(DailyCsvSettings("quotes/{SYMBOL}.csv"), talk);
     }
     QCOMPARE(stk("ACME"), before);
     QCOMPARE(result.Failed, 1);
@@ -317,13 +302,13 @@ void tst_UpdatePrices::refusedWriteStoresNoneOfTheDays()
 void tst_UpdatePrices::unsafeWatchSymbolOpensNoFile()
 {
     TTestEnv env;
-    QDir().mkpath(GetFolders().Data);
+    qvtest::makeFolders(env);
     env.writeFile("quotes/ACME.csv", kHeading + csvLine("2024-03-12", 6, 5, 5.5, 20));
     env.writeFile("quotes/...csv", kHeading + csvLine("2024-03-12", 6, 5, 5.5, 20));
-    addWatch("..", "Dots");
-    addWatch("ACME", "Acme Corp");
+    qvtest::addWatch("..", "Dots");
+    qvtest::addWatch("ACME", "Acme Corp");
     TScriptTalk talk;
-    const TUpdateResult result = RunUpdatePrices(csvSettings("quotes/{SYMBOL}.csv"), talk);
+    const TUpdateResult result = RunUpdatePrices(DailyCsvSettings("quotes/{SYMBOL}.csv"), talk);
     QCOMPARE(result.Failed, 1);
     QCOMPARE(result.Updated, 1);
     QVERIFY(!QFile::exists(GetFolders().Data + "...stk"));
@@ -336,15 +321,15 @@ void tst_UpdatePrices::unsafeWatchSymbolOpensNoFile()
 void tst_UpdatePrices::cancelStopsAfterCurrentSecurity()
 {
     TTestEnv env;
-    QDir().mkpath(GetFolders().Data);
+    qvtest::makeFolders(env);
     TLoopbackHttp server;
     for (const char *s : {"AAA", "BBB", "CCC", "DDD"}) {
         server.serve(QByteArray("/") + s, kHeading + csvLine("2024-03-12", 6, 5, 5.5, 20));
-        addWatch(s, s);
+        qvtest::addWatch(s, s);
     }
     TScriptTalk talk;
     talk.cancelAfter = 2;
-    const TUpdateResult result = RunUpdatePrices(csvSettings(server.base() + "/{SYMBOL}"), talk);
+    const TUpdateResult result = RunUpdatePrices(DailyCsvSettings(server.base() + "/{SYMBOL}"), talk);
     QVERIFY(result.Cancelled);
     QCOMPARE(result.Updated, 2);
     QCOMPARE(stk("AAA").size(), 48);
@@ -358,32 +343,33 @@ void tst_UpdatePrices::cancelStopsAfterCurrentSecurity()
 void tst_UpdatePrices::commandLineReportsAndExits()
 {
     TTestEnv env;
-    QDir().mkpath(GetFolders().Data);
+    qvtest::makeFolders(env);
     env.writeFile("quotes/ACME.csv", kHeading + csvLine("2024-03-12", 6, 5, 5.5, 20));
-    addWatch("ACME", "Acme Corp");
-    addWatch("GONE", "Gone Inc");
+    qvtest::addWatch("ACME", "Acme Corp");
+    qvtest::addWatch("GONE", "Gone Inc");
     const QString definition = env.path("Daily.imp");
-    QVERIFY(SaveImportDefinition(definition, BuildImportDefinition(csvSettings("quotes/{SYMBOL}.csv"))));
+    QVERIFY(SaveImportDefinition(definition, BuildImportDefinition(DailyCsvSettings("quotes/{SYMBOL}.csv"))));
 
     QString text;
     QTextStream out(&text);
     QCOMPARE(RunUpdatePricesCommand(definition, out), 1);
     QCOMPARE(text.split('\n', Qt::SkipEmptyParts),
-             QStringList({"ACME: 1 Days Added",
-                          "GONE: Failed, No Such File " + env.path("quotes/GONE.csv"),
-                          "Prices Updated For 1 Securities, 1 Days Added, 1 Failed, Errors Reported In Error Log"}));
+             QStringList(
+                 {"ACME: 1 Days Added", "GONE: Failed, No Such File " + env.path("quotes/GONE.csv"),
+                  "Prices Updated For 1 Securities, 1 Days Added, 1 Failed, Errors Reported In Error Log"}));
 
     env.writeFile("quotes/GONE.csv", kHeading + csvLine("2024-03-12", 6, 5, 5.5, 20));
     text.clear();
     QCOMPARE(RunUpdatePricesCommand(definition, out), 0);
-    QCOMPARE(text.split('\n', Qt::SkipEmptyParts).last(), QStringLiteral("Prices Updated For 2 Securities, 1 Days Added"));
+    QCOMPARE(text.split('\n', Qt::SkipEmptyParts).last(),
+             QStringLiteral("Prices Updated For 2 Securities, 1 Days Added"));
 
     text.clear();
     QCOMPARE(RunUpdatePricesCommand(env.path("missing.imp"), out), 2);
     QCOMPARE(text.trimmed(), kCannotOpenDefinition);
 
     const QString plain = env.path("Plain.imp");
-    QVERIFY(SaveImportDefinition(plain, BuildImportDefinition(csvSettings("quotes/ACME.csv"))));
+    QVERIFY(SaveImportDefinition(plain, BuildImportDefinition(DailyCsvSettings("quotes/ACME.csv"))));
     text.clear();
     QCOMPARE(RunUpdatePricesCommand(plain, out), 2);
     QCOMPARE(text.trimmed(), kNoTemplateText);

@@ -1,3 +1,4 @@
+#include "../securities/SecuritiesTestData.h"
 #include "TestEnv.h"
 
 #include "frame/ModalUi.h"
@@ -13,11 +14,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
-#include <QTableWidget>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 class tst_UpdatePricesFrm : public QObject
@@ -41,26 +42,12 @@ void tst_UpdatePricesFrm::updateRunsAndClosesWithSummary()
 {
     QFETCH(bool, watch);
     TTestEnv env;
-    QDir().mkpath(GetFolders().Data);
-    QDir().mkpath(QFileInfo(WatchListPath()).path());
-    {
-        TWatchDatabase list(WatchListPath());
-        TListRecord rec;
-        rec.FileName = QStringLiteral("ACME");
-        rec.Name = QStringLiteral("Acme Corp");
-        list.Insert(rec);
-    }
+    qvtest::makeFolders(env);
+    qvtest::addWatch("ACME", "Acme Corp");
     env.writeFile("quotes/ACME.csv", "Date,Open,High,Low,Close,Adj Close,Volume\n"
                                      "2024-03-13,1,7,6,6.5,0,30\n2024-03-12,1,6,5,5.5,0,20\n");
-    TImportSettings s;
-    s.KindTag = ImportKindInfo(TImportKind::Prices).Tag;
-    s.FileName = QStringLiteral("quotes/{SYMBOL}.csv");
-    s.Layout = int(TextLayoutNames().indexOf(kLayoutComma));
-    s.DateForm = int(DateFormNames().indexOf(kFormYYYY_MM_DD));
-    s.LinesToSkip = 1;
-    s.FieldRows = ImportKindInfo(TImportKind::Prices).FieldRows;
-    s.Assignments = {"Field 1", "Field 3", "Field 4", "Field 5", "Field 7"};
-    QVERIFY(SaveImportDefinition(env.path("Daily.imp"), BuildImportDefinition(s)));
+    QVERIFY(SaveImportDefinition(env.path("Daily.imp"),
+                                 BuildImportDefinition(DailyCsvSettings("quotes/{SYMBOL}.csv"))));
 
     int watchRuns = 0;
     SetRunWatchAfterImportHook([&] { ++watchRuns; });
@@ -93,14 +80,8 @@ void tst_UpdatePricesFrm::updateRunsAndClosesWithSummary()
 void tst_UpdatePricesFrm::importDialogPreviewsOneSymbolsFile()
 {
     TTestEnv env;
-    QDir().mkpath(QFileInfo(WatchListPath()).path());
-    {
-        TWatchDatabase list(WatchListPath());
-        TListRecord rec;
-        rec.FileName = QStringLiteral("ACME");
-        rec.Name = QStringLiteral("Acme Corp");
-        list.Insert(rec);
-    }
+    qvtest::makeFolders(env);
+    qvtest::addWatch("ACME", "Acme Corp");
     env.writeFile("quotes/ACME.csv", "2024-03-13,7,6,6.5,30\n");
     env.writeFile("quotes/ZED.csv", "2024-03-12,9,8,8.5,40\n");
     TImportForm form;

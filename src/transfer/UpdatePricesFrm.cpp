@@ -32,10 +32,14 @@ public:
         form->setWindowModality(Qt::ApplicationModal);
         form->setFixedSize(397, 180);
         QPushButton *cancel = PlaceButton(form, QStringLiteral("Cancel"), "CancelBtn", {158, 145, 81, 25});
-        QObject::connect(cancel, &QPushButton::clicked, form, [this, cancel] {
+        const auto stop = [this, cancel] {
             m_cancelled = true;
             cancel->setEnabled(false);
-        });
+        };
+        QObject::connect(cancel, &QPushButton::clicked, form, stop);
+        // Escape (or the window manager's close) hides a dialog: take it as
+        // Cancel too, rather than a run going on behind a vanished window.
+        QObject::connect(form, &QDialog::rejected, form, stop);
         form->show();
     }
     void progress(const QString &message) override

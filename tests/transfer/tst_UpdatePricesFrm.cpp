@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 class tst_UpdatePricesFrm : public QObject
@@ -29,6 +30,7 @@ private slots:
     void updateRunsAndClosesWithSummary_data();
     void updateRunsAndClosesWithSummary();
     void importDialogPreviewsOneSymbolsFile();
+    void cancelInProgressWindowStopsAfterCurrentSecurity();
 };
 
 void tst_UpdatePricesFrm::updateRunsAndClosesWithSummary_data()
@@ -106,6 +108,49 @@ void tst_UpdatePricesFrm::importDialogPreviewsOneSymbolsFile()
     // A plain file name hides the symbol again.
     form.ImportFileName->setText(env.path("quotes/ZED.csv"));
     QVERIFY(!form.PreviewSymbol->isVisibleTo(&form));
+    QV_VERIFY_ENV(env);
+}
+
+void tst_UpdatePricesFrm::cancelInProgressWindowStopsAfterCurrentSecurity()
+{
+    TTestEnv env;
+    qvtest::makeFolders(env);
+    for (const char *symbol : {"AAA", "BBB", "CCC"}) {
+        qvtest::addWatch(symbol, symbol);
+        env.writeFile(QStringLiteral("quotes/%1.csv").arg(symbol),
+                      "Date,Open,High,Low,Close,Adj Close,Volume\n"
+                      "2024-03-12,1,6,5,5.5,0,20\n");
+    }
+    QVERIFY(SaveImportDefinition(env.path("Daily.imp"),
+                                 BuildImportDefinition(DailyCsvSettings("quotes/{SYMBOL}.csv"))));
+    // Clicks Cancel in the progress window as soon as the run lets events in.
+    QTimer clicker;
+    QString shownText;
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("StatusForm") && w->isVisible())
+                if (auto *cancel = w->findChild<QPushButton *>(QStringLiteral("CancelBtn"));
+                    cancel && cancel->isEnabled()) {
+                    shownText = w->findChild<QLabel *>(QStringLiteral("Label1"))->text();
+                    cancel->click();
+                }
+    });
+    clicker.start(0);
+    QueueModalScript([&](QDialog *d) {
+        auto *f = qobject_cast<TUpdatePricesForm *>(d);
+        if (!f)
+            return int(QDialog::Rejected);
+        f->DefinitionFile->setText(env.path("Daily.imp"));
+        f->RunWatch->setChecked(false);
+        f->UpdateBtn->click();
+        return f->result();
+    });
+    ShowUpdatePrices(nullptr);
+    clicker.stop();
+    QCOMPARE(shownText, QStringLiteral("Updating Prices For: AAA"));
+    QCOMPARE(env.messages.texts(), QStringList{"Prices Updated For 1 Securities, 1 Days Added"});
+    QVERIFY(QFile::exists(PriceFilePath("AAA")));
+    QVERIFY(!QFile::exists(PriceFilePath("BBB")));
     QV_VERIFY_ENV(env);
 }
 

@@ -142,16 +142,24 @@ TSecurityOutcome TUpdateRun::update(const QString &symbol)
         out.Problem = QStringLiteral("Not A Valid Symbol");
         return out;
     }
+    // A history is made only when there are days to store: a symbol whose
+    // text never comes leaves no empty price file behind.
     const QString stkPath = PriceFilePath(symbol);
-    TDataBase prices(stkPath);
-    if (!prices.IsWritable()) {
-        out.Problem = prices.WriteFailureText();
-        return out;
-    }
+    std::unique_ptr<TDataBase> prices;
+    const auto openPrices = [&] {
+        prices = std::make_unique<TDataBase>(stkPath);
+        if (!prices->IsWritable())
+            out.Problem = prices->WriteFailureText();
+        return out.Problem.isEmpty();
+    };
     QByteArray image;
-    if (!prices.StoredImage(image)) {
-        out.Problem = CannotReadFileMessage(stkPath);
-        return out;
+    if (QFileInfo::exists(stkPath)) {
+        if (!openPrices())
+            return out;
+        if (!prices->StoredImage(image)) {
+            out.Problem = CannotReadFileMessage(stkPath);
+            return out;
+        }
     }
     const int stored = int(image.size() / qsizetype(sizeof(TPriceRecord)));
     std::vector<QString> keys;
@@ -199,6 +207,8 @@ TSecurityOutcome TUpdateRun::update(const QString &symbol)
     }
     if (fresh.empty())
         return out;
+    if (!prices && !openPrices())
+        return out;
     if (keys.empty() || fresh.front()->Date.text() > keys.back()) {
         // The usual case, days newer than the history: appended, as every
         // other new day is, with no journal and no flush. A write the disk
@@ -206,14 +216,14 @@ TSecurityOutcome TUpdateRun::update(const QString &symbol)
         // all of its days or none.
         int appended = 0;
         for (TPriceRecord *rec : fresh) {
-            if (!prices.Insert(*rec))
+            if (!prices->Insert(*rec))
                 break;
             ++appended;
         }
         if (appended < int(fresh.size())) {
-            out.Problem = prices.WriteFailureText();
+            out.Problem = prices->WriteFailureText();
             for (; appended > 0; --appended)
-                prices.Delete(prices.LastIndex());
+                prices->Delete(prices->LastIndex());
             return out;
         }
     } else {
@@ -225,13 +235,13 @@ TSecurityOutcome TUpdateRun::update(const QString &symbol)
         size_t next = 0;
         for (int i = 0; i <= stored; ++i) {
             while (next < fresh.size() && (i == stored || fresh[next]->Date.text() < keys[size_t(i)]))
-                prices.AppendImage(merged, *fresh[next++]);
+                prices->AppendImage(merged, *fresh[next++]);
             if (i < stored)
                 merged.append(image.constData() + qsizetype(i) * qsizetype(sizeof(TPriceRecord)),
                               qsizetype(sizeof(TPriceRecord)));
         }
-        if (!prices.ReplaceAll(merged)) {
-            out.Problem = prices.WriteFailureText();
+        if (!prices->ReplaceAll(merged)) {
+            out.Problem = prices->WriteFailureText();
             return out;
         }
     }

@@ -182,7 +182,7 @@ void tst_UpdatePrices::webAnswersStoreWholeDaysOrNothing()
     QCOMPARE(stk("ACME"), expected);
     QCOMPARE(stk("MOVED"), expected);
     for (const char *failed : {"GONE", "BROKE", "SLOW", "HUGE", "SHORT", "LOOP"})
-        QVERIFY2(stk(failed).isEmpty(), failed);
+        QVERIFY2(!QFile::exists(PriceFilePath(failed)), failed);
     QCOMPARE(result.Updated, 2);
     QCOMPARE(result.Failed, 6);
     QCOMPARE(result.DaysAdded, 4);

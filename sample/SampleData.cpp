@@ -14,6 +14,7 @@
 #include "records/TransDatabase.h"
 #include "records/WatchBase.h"
 #include "transfer/DataConversion.h"
+#include "transfer/UpdatePrices.h"
 #include "screening/FunctionEdit.h"
 
 #include <QDir>
@@ -202,6 +203,16 @@ int writePortfolio()
     return count;
 }
 
+// The newest stored day of a security; false for an empty history.
+bool newestDay(const QString &symbol, TPriceRecord &last)
+{
+    TDataBase db(PriceFilePath(symbol));
+    if (db.RecordCount() == 0)
+        return false;
+    db.ReadAt(last, db.LastIndex());
+    return true;
+}
+
 // A vendor-style quote file for the trading day after the histories end, and
 // the conversion format "Sample Daily Quotes" that reads it, so the data
 // conversion can be tried at once. Returns the number of quote lines.
@@ -215,11 +226,9 @@ int writeDailyQuotes(const QList<TSecurity> &securities, const QString &lastDay)
     int lines = 0;
     for (const TSecurity &s : securities) {
         const QString symbol = QString::fromLatin1(s.symbol);
-        TDataBase db(PriceFilePath(symbol));
-        if (db.RecordCount() == 0)
-            continue;
         TPriceRecord last;
-        db.ReadAt(last, db.LastIndex());
+        if (!newestDay(symbol, last))
+            continue;
         const double close = std::round(last.Close * 1.01 * 100) / 100;
         text += QStringLiteral("%1,%2,%3,%4,%5,%6\r\n")
                     .arg(symbol, DisplayDateText(day), QString::number(close * 1.01, 'f', 2),
@@ -246,6 +255,48 @@ int writeDailyQuotes(const QList<TSecurity> &securities, const QString &lastDay)
         rec.FieldMap[i].setText(QStringLiteral("Field %1").arg(i + 1));
     formats.Insert(rec);
     return lines;
+}
+
+// One file per security in the common download layout (newest day first,
+// ISO dates) for the ten trading days after the histories end, in quotes/,
+// and the price import definition "Daily CSV Files" whose template names
+// them, so "Update Prices" can be tried without a network. Returns the
+// number of files.
+int writeUpdateQuotes(const QList<TSecurity> &securities, const QString &lastDay)
+{
+    QStringList days;
+    for (QDate day = StoredTextToDate(lastDay).addDays(1); days.size() < 10; day = day.addDays(1))
+        if (day.dayOfWeek() <= 5)
+            days.prepend(day.toString(Qt::ISODate));
+    const QString folder = WithBackslash(BaseFolder()) + QStringLiteral("quotes/");
+    QDir().mkpath(folder);
+    int files = 0;
+    for (const TSecurity &s : securities) {
+        const QString symbol = QString::fromLatin1(s.symbol);
+        TPriceRecord last;
+        if (!newestDay(symbol, last))
+            continue;
+        QByteArray text = "Date,Open,High,Low,Close,Adj Close,Volume\r\n";
+        for (int i = 0; i < days.size(); ++i) {
+            // A gentle climb towards the newest day.
+            const double close = std::round(last.Close * (1 + 0.004 * (days.size() - i)) * 100) / 100;
+            text += QStringLiteral("%1,%2,%3,%4,%5,%5,%6\r\n")
+                        .arg(days.at(i), QString::number(close, 'f', 2), QString::number(close * 1.01, 'f', 2),
+                             QString::number(close * 0.99, 'f', 2), QString::number(close, 'f', 2),
+                             QString::number(qint64(last.Volume) + 100 * i))
+                        .toLatin1();
+        }
+        QFile f(folder + symbol + QStringLiteral(".csv"));
+        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+            return -1;
+        ++files;
+    }
+    const TImportSettings settings =
+        DailyCsvSettings(QStringLiteral("quotes/{SYMBOL}.csv"), QStringLiteral("Daily CSV Files"));
+    if (!SaveImportDefinition(WithBackslash(BaseFolder()) + QStringLiteral("Daily CSV Files.imp"),
+                              BuildImportDefinition(settings)))
+        return -1;
+    return files;
 }
 
 // Three screening functions in three colours; between them every sample
@@ -366,6 +417,8 @@ int main(int argc, char **argv)
     }
     if (writeDailyQuotes(securities, *std::max_element(days.begin(), days.end())) < 0)
         return fail(QStringLiteral("could not write the sample quote file"));
+    if (writeUpdateQuotes(securities, *std::max_element(days.begin(), days.end())) < 0)
+        return fail(QStringLiteral("could not write the sample quote files of the price update"));
 
     std::printf("quorvane_sample: %d TTRC prices, %d securities, %d portfolio records in %s\n", realWritten,
                 int(securities.size()), portfolioRecords, qPrintable(workspace));

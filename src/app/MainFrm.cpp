@@ -22,6 +22,7 @@
 #include "securities/SymbolListFrm.h"
 #include "securities/purgefrm.h"
 #include "transfer/dataconversionfrm.h"
+#include "transfer/UpdatePricesFrm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -133,6 +134,10 @@ void TMainForm::buildMenus()
     RunWatch1 = addItem(Tools1, "RunWatch1", QStringLiteral("R&un Watch"));
     Tools1->addSeparator();
     DataConversion1 = addItem(Tools1, "DataConversion1", QStringLiteral("&Data Conversion"));
+    connect(addItem(Tools1, "UpdatePrices1", QStringLiteral("U&pdate Prices")), &QAction::triggered, this, [this] {
+        ShowUpdatePrices(this);
+        UpdateLogMenuStates();
+    });
 
     Securities1 = bar->addMenu(QStringLiteral("&Securities"));
     Securities1->setObjectName(QStringLiteral("Securities1"));

@@ -9,6 +9,7 @@
 #include "records/Database.h"
 #include "records/SblBase.h"
 #include "transfer/ImportPreview.h"
+#include "transfer/UpdatePrices.h"
 #include "transfer/ImportRun.h"
 
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
 #include <algorithm>
@@ -166,6 +168,11 @@ TImportForm::TImportForm(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::MSWin
     VolumeLabel->hide();
     Volume->hide();
     Summary->hide();
+    PreviewSymbolLabel = makeLabel(options, QStringLiteral("Symbol:"), 290, 92, 48);
+    PreviewSymbol = named(new QLineEdit(options), "PreviewSymbol");
+    PreviewSymbol->setGeometry(340, 92, 94, 21);
+    PreviewSymbolLabel->hide();
+    PreviewSymbol->hide();
 
     auto *previewBox = new QGroupBox(QStringLiteral("File Preview"), this);
     previewBox->setGeometry(4, 134, 442, 130);
@@ -214,6 +221,7 @@ TImportForm::TImportForm(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::MSWin
 
     connect(Description, &QLineEdit::textChanged, this, &TImportForm::UpdateButtons);
     connect(ImportFileName, &QLineEdit::textChanged, this, &TImportForm::RefreshPreview);
+    connect(PreviewSymbol, &QLineEdit::textChanged, this, &TImportForm::RefreshPreview);
     connect(ImportFormat, &QComboBox::currentIndexChanged, this, &TImportForm::RefreshPreview);
     connect(DateFormat, &QComboBox::currentIndexChanged, this, &TImportForm::UpdateButtons);
     connect(SpinEdit1, &QSpinBox::valueChanged, this, [this] {
@@ -343,9 +351,21 @@ void TImportForm::RefreshPreview()
 {
     if (m_loadingPreview)
         return;
-    const TImportPreview preview =
-        BuildImportPreview(ImportFileName->text(), ImportFormat->currentText(), SpinEdit1->value());
-    if (!preview.FileExists) {
+    // A template ("quotes/{SYMBOL}.csv") names one file per security: the
+    // preview shows one symbol's, and a symbol without a file (or a web
+    // address) does not take the assignments away.
+    const bool isTemplate = !m_definitionOnly && IsPriceTemplate(ImportFileName->text());
+    PreviewSymbolLabel->setVisible(isTemplate);
+    PreviewSymbol->setVisible(isTemplate);
+    if (isTemplate && PreviewSymbol->text().isEmpty()) {
+        const QSignalBlocker quiet(PreviewSymbol);
+        PreviewSymbol->setText(FirstWatchSymbol());
+    }
+    const QString file = isTemplate ? TemplatePreviewFile(ImportFileName->text(), PreviewSymbol->text().trimmed(),
+                                                          DateFormat->currentText())
+                                    : ImportFileName->text();
+    const TImportPreview preview = BuildImportPreview(file, ImportFormat->currentText(), SpinEdit1->value());
+    if (!preview.FileExists && !isTemplate) {
         for (int r = 0; r < ImportGrid->rowCount(); ++r)
             ImportGrid->item(r, 1)->setText(QString());
     }

@@ -90,6 +90,9 @@ public:
     QLabel *VolumeLabel = nullptr;
     QCheckBox *AppendToFile = nullptr, *Summary = nullptr;
     QLabel *NoFileLabel = nullptr;
+    // Shown for a file name template: whose file the preview shows.
+    QLabel *PreviewSymbolLabel = nullptr;
+    QLineEdit *PreviewSymbol = nullptr;
     TImportPreviewGrid *StringGrid1 = nullptr;
     TImportFieldGrid *ImportGrid = nullptr;
     QPushButton *LoadBtn = nullptr, *SaveBtn = nullptr, *ImportBtn = nullptr, *CancelBtn = nullptr;

@@ -126,6 +126,26 @@ int32_t ImportInteger(const QString &value)
     return ok ? int32_t(v) : 0;
 }
 
+TPriceLineParser::TPriceLineParser(const TImportSettings &settings)
+    : m_cut(settings), m_form(settings.dateFormName()), m_date(m_cut.row(QStringLiteral("Date"))),
+      m_high(m_cut.row(QStringLiteral("High"))), m_low(m_cut.row(QStringLiteral("Low"))),
+      m_close(m_cut.row(QStringLiteral("Close"))), m_volume(m_cut.row(QStringLiteral("Volume")))
+{
+}
+
+bool TPriceLineParser::parse(const QString &line, TPriceRecord &rec) const
+{
+    const QString date = ImportDateValue(m_form, m_cut.value(line, m_date));
+    if (!IsStorableDate(date))
+        return false;
+    rec.Date = date;
+    rec.High = ImportNumber(m_cut.value(line, m_high));
+    rec.Low = ImportNumber(m_cut.value(line, m_low));
+    rec.Close = ImportNumber(m_cut.value(line, m_close));
+    rec.Volume = ImportInteger(m_cut.value(line, m_volume));
+    return true;
+}
+
 bool ForEachImportLine(const TImportSettings &settings, TRunTalk &talk,
                        const std::function<void(const QString &line, int number)> &visit)
 {
@@ -212,26 +232,14 @@ TImportOutcome RunPriceImport(const TImportSettings &settings, TDataBase &target
     TImportOutcome outcome;
     if (!targetWritable(target, talk))
         return outcome;
-    const TImportLineCutter cut(settings);
-    const QString form = settings.dateFormName();
-    const int dateRow = cut.row(QStringLiteral("Date"));
-    const int highRow = cut.row(QStringLiteral("High"));
-    const int lowRow = cut.row(QStringLiteral("Low"));
-    const int closeRow = cut.row(QStringLiteral("Close"));
-    const int volumeRow = cut.row(QStringLiteral("Volume"));
+    const TPriceLineParser parser(settings);
     std::map<QByteArray, TPriceRecord> imported;
     int lines = 0;
     const bool read = ForEachImportLine(settings, talk, [&](const QString &line, int number) {
         lines = number;
         TPriceRecord rec;
-        const QString date = ImportDateValue(form, cut.value(line, dateRow));
-        if (!IsStorableDate(date))
+        if (!parser.parse(line, rec))
             return; // an invalid date skips the line without a word
-        rec.Date = date;
-        rec.High = ImportNumber(cut.value(line, highRow));
-        rec.Low = ImportNumber(cut.value(line, lowRow));
-        rec.Close = ImportNumber(cut.value(line, closeRow));
-        rec.Volume = ImportInteger(cut.value(line, volumeRow));
         imported.emplace(rec.Date.bytes(), rec); // the first line of a date wins
     });
     outcome.Lines = lines;
@@ -268,6 +276,14 @@ void SetRunWatchAfterImportHook(std::function<void()> hook)
 bool RunWatchAfterImport()
 {
     if (!g_runWatchHook || !GetRunWatchOptions().RunWatchAfterImport)
+        return false;
+    g_runWatchHook();
+    return true;
+}
+
+bool StartWatchRunHook()
+{
+    if (!g_runWatchHook)
         return false;
     g_runWatchHook();
     return true;

@@ -51,6 +51,23 @@ private:
     QVector<int> m_fields; // per row: field number from 0, or -1
 };
 
+struct TPriceRecord;
+
+// One line of a price import text as a price record: the date converted from
+// the settings' date form, the numbers read as the price import reads them.
+// False when the line's date could not be stored (the line is skipped).
+class TPriceLineParser
+{
+public:
+    explicit TPriceLineParser(const TImportSettings &settings);
+    bool parse(const QString &line, TPriceRecord &rec) const;
+
+private:
+    TImportLineCutter m_cut;
+    QString m_form;
+    int m_date, m_high, m_low, m_close, m_volume;
+};
+
 // ConvertDate from the date form to the stored form, cut to 10 characters.
 QString ImportDateValue(const QString &dateForm, const QString &value);
 // A stored date text that may go into a record: exactly 8 digits forming a
@@ -92,3 +109,6 @@ TImportOutcome RunPriceImport(const TImportSettings &settings, TDataBase &target
 void SetRunWatchAfterImportHook(std::function<void()> hook);
 // Calls the hook when one is set and the option is on. Returns whether it ran.
 bool RunWatchAfterImport();
+// Calls the hook when one is set, whatever the option says: for runs whose
+// dialog asks the user (the price update's "Run Watch After Update").
+bool StartWatchRunHook();

@@ -11,6 +11,7 @@
 #include "records/WatchBase.h"
 #include "transfer/ImportRun.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -60,26 +61,22 @@ QString dayText(const QDate &day, const QString &dateForm)
 }
 
 // Hands each line of `text` after `skip` lines to `visit`, without its line
-// end. A line longer than the cap is not handed out but counted in
-// `tooLong`. Kept apart so that a shared capped reader can take its place.
+// end, through the program's capped line reader: a line longer than the cap
+// is not handed out but counted in `tooLong`.
 template <class Visit> void forEachCappedLine(const QByteArray &text, int skip, int &tooLong, Visit visit)
 {
-    qsizetype pos = 0;
-    int index = 0;
-    while (pos < text.size()) {
-        qsizetype end = text.indexOf('\n', pos);
-        if (end < 0)
-            end = text.size();
-        qsizetype stop = end;
-        if (stop > pos && text.at(stop - 1) == '\r')
-            --stop;
-        if (index++ >= skip) {
-            if (stop - pos > kUpdateLineCap)
-                ++tooLong;
-            else
-                visit(QString::fromLatin1(text.constData() + pos, stop - pos));
-        }
-        pos = end + 1;
+    QBuffer buffer;
+    buffer.setData(text);
+    buffer.open(QIODevice::ReadOnly);
+    TTextLineReader reader(buffer);
+    reader.setLongLineHandler([&tooLong, skip](int lineNumber) {
+        if (lineNumber > skip)
+            ++tooLong;
+    });
+    QString line;
+    while (reader.next(line)) {
+        if (reader.lineNumber() > skip)
+            visit(line);
     }
 }
 

@@ -23,8 +23,6 @@ class QTextStream;
 inline constexpr int kUpdateTimeLimitMs = 20000;
 inline constexpr qint64 kUpdateSizeCap = 50LL * 1024 * 1024;
 inline constexpr int kUpdateMaxRedirects = 5;
-// A line of outside text longer than this is skipped, in bounded memory.
-inline constexpr int kUpdateLineCap = 64 * 1024;
 
 inline const QString kUpdateCaption = QStringLiteral("Update Prices");
 inline const QString kUpdatingPricesFor = QStringLiteral("Updating Prices For: ");

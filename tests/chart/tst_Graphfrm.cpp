@@ -105,6 +105,7 @@ private slots:
     void shortDragChangesNothingButEnablesZoomOut();
     void dragZoomsToTheRange();
     void zoomButtonsEnableAndDisable();
+    void showingAgainKeepsTheViewAndTheCheckBoxes();
     void overlayDialog();
     void overlayDialogRewritesStaleNames();
     void rememberSizeChangesOnlyTheSizeBytes();
@@ -258,6 +259,31 @@ void tst_Graphfrm::zoomButtonsEnableAndDisable()
     form->DefaultBtn->click();
     QCOMPARE(form->chart().view().N, 25);
     QVERIFY(form->ScrollBar1->isEnabled());
+}
+
+void tst_Graphfrm::showingAgainKeepsTheViewAndTheCheckBoxes()
+{
+    TTestEnv env;
+    writeSeries(QStringLiteral("AAA"), 400);
+    setGraph([](TGraphSettings &g) {
+        g.DefaultRecords = 25;
+        g.Options = 0;
+    });
+    TGraphForm *form = openChart();
+    TCloser closer{form};
+    form->ZoomInBtn->click();
+    form->Moving->setChecked(true);
+    const TGraphView zoomed = form->chart().view();
+    QCOMPARE(zoomed.N, 15);
+
+    form->showMinimized();
+    form->showNormal(); // restored from the task bar
+    form->hide();
+    form->show();
+    QCOMPARE(form->chart().view().N, zoomed.N);
+    QCOMPARE(form->chart().view().Start, zoomed.Start);
+    QVERIFY(form->Moving->isChecked());
+    QV_VERIFY_ENV(env);
 }
 
 void tst_Graphfrm::overlayDialog()

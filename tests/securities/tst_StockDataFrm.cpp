@@ -6,6 +6,7 @@
 #include "frame/DateBoxUi.h"
 #include "frame/ModalUi.h"
 #include "frame/WindowListFrm.h"
+#include "records/StdUnitLookups.h"
 #include "securities/PriceEntry.h"
 #include "securities/SplitFrm.h"
 #include "securities/StockDataFrm.h"

@@ -3,6 +3,7 @@
 #include "frame/StdUnit.h"
 #include "frame/Stockcfg.h"
 #include "records/Database.h"
+#include "records/StdUnitLookups.h"
 #include "records/TransDatabase.h"
 #include "records/WatchBase.h"
 

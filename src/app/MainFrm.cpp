@@ -170,9 +170,10 @@ void TMainForm::buildMenus()
     connect(ViewPortfilio1, &QAction::triggered, this, &TMainForm::ViewPortfilio1Click);
     connect(PortfolioReturns1, &QAction::triggered, this, &TMainForm::PortfolioReturns1Click);
     connect(Portfilio1, &QAction::triggered, this, [this] {
+        // Only the status panel follows the choice; whether "&View Current
+        // Portfilio" is offered is settled at start and by the settings.
         ShowPortfolioList(this);
         ShowCurrentPortfolio();
-        ViewPortfilio1->setEnabled(!CurrentPortfolio.FileName.isEmpty());
     });
     connect(CommissionCalculator1, &QAction::triggered, this, &TMainForm::CommissionCalculator1Click);
     connect(Symbols1, &QAction::triggered, this, &TMainForm::Symbols1Click);

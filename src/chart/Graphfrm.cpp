@@ -231,7 +231,10 @@ void TGraphForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     WindowListAdd(this);
     m_chart.OpenFiles();
-    buildChart();
+    // Restoring a minimised chart, or showing a hidden one, shows it again:
+    // the zoom, the overlay and the check boxes the user set stay.
+    if (!m_built)
+        buildChart();
 }
 
 void TGraphForm::buildChart()

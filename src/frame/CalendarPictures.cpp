@@ -51,6 +51,16 @@ TPictureSize FitCalendarPicture(int width, int height)
     return {std::max(w, 1), std::max(h, 1)};
 }
 
+QDate CalendarPageDate(const QDate &selected, int year, int month)
+{
+    if (selected.isValid() && selected.year() == year && selected.month() == month)
+        return selected;
+    const QDate first(year, month, 1);
+    if (!first.isValid())
+        return selected;
+    return QDate(year, month, std::min(selected.isValid() ? selected.day() : 1, first.daysInMonth()));
+}
+
 TPictureRefresh TCalendarPictures::refresh(const QString &folder, const QDate &date)
 {
     TPictureRefresh r;

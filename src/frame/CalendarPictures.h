@@ -24,6 +24,13 @@ QStringList CalendarPictureCandidates(const QString &folder, const QDate &date);
 // The first candidate that is an existing file; empty when none is.
 QString FindCalendarPicture(const QString &folder, const QDate &date);
 
+// The date a calendar paged to `year`/`month` stands for: the selected date
+// when it lies in that month, else its day in that month (the month's last
+// day where the month is shorter; the 1st without a valid selection). A
+// month calendar keeps its selection when the user pages, so the picture
+// must be chosen from this, not from the selection.
+QDate CalendarPageDate(const QDate &selected, int year, int month);
+
 struct TPictureSize
 {
     int Width = 0;

@@ -3,6 +3,7 @@
 #include "frame/InvalidDateFrm.h"
 #include "frame/StdUnitDates.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -52,6 +53,36 @@ TDateBox::TDateBox(QWidget *parent, const QString &buttonName)
     connect(m_button, &QToolButton::clicked, this, &TDateBox::pickDate);
     connect(m_edit, &QLineEdit::textChanged, this, [this] { emit textChanged(text()); });
     connect(m_edit, &QLineEdit::editingFinished, this, &TDateBox::editingFinished);
+    m_edit->installEventFilter(this);
+}
+
+bool TDateBox::eventFilter(QObject *watched, QEvent *event)
+{
+    // A date is typed whole: whenever the box gets the focus its whole text
+    // is selected, so the first digit replaces a preset date instead of
+    // being dropped at the end of the mask. A masked edit does not do this
+    // itself, not even on Tab.
+    if (watched == m_edit) {
+        if (event->type() == QEvent::FocusIn) {
+            const bool byMouse = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+            m_edit->event(event);
+            m_edit->selectAll();
+            // The press that gave the focus goes on to place the caret;
+            // the selection is made again when the button comes up.
+            m_selectOnRelease = byMouse;
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && m_selectOnRelease) {
+            m_selectOnRelease = false;
+            m_edit->event(event);
+            if (!m_edit->hasSelectedText()) // a drag that chose part of it stays
+                m_edit->selectAll();
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut)
+            m_selectOnRelease = false;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 TDateBox::~TDateBox()

@@ -42,7 +42,11 @@ signals:
     void textChanged(const QString &text);
     void editingFinished();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QLineEdit *m_edit;
     QToolButton *m_button;
+    bool m_selectOnRelease = false;
 };

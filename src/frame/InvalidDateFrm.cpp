@@ -210,12 +210,9 @@ void TInvalidDateForm::MonthCalendar1PageChange(int year, int month)
 {
     // The date follows the month shown, keeping its day where the month has
     // it, so that the picture and the result are those of the month on view.
-    const QDate d = date();
-    if (d.year() != year || d.month() != month) {
-        const QDate first(year, month, 1);
-        const int day = std::min(d.isValid() ? d.day() : 1, first.daysInMonth());
-        MonthCalendar1->setSelectedDate(QDate(year, month, day));
-    }
+    const QDate d = CalendarPageDate(date(), year, month);
+    if (d != date())
+        MonthCalendar1->setSelectedDate(d);
     refreshPicture();
 }
 

@@ -61,14 +61,16 @@ void TStatusForm::setMessageFontSize(int points)
     Label1->setFont(f);
 }
 
-TStatusTalk::TStatusTalk(QWidget *owner, const QString &caption, const QString &firstMessage)
+TStatusTalk::TStatusTalk(QWidget *owner, const QString &caption, const QString &firstMessage, TShow show)
     : m_form(new TStatusForm(owner))
 {
     m_form->setWindowTitle(caption);
     m_form->setAnimationActive(true);
     m_form->setMessage(firstMessage);
-    m_form->show();
-    m_form->repaint();
+    if (show == ShowNow) {
+        m_form->show();
+        m_form->repaint();
+    }
 }
 
 TStatusTalk::~TStatusTalk()

@@ -32,7 +32,11 @@ public:
 class TStatusTalk : public TRunTalk
 {
 public:
-    TStatusTalk(QWidget *owner, const QString &caption, const QString &firstMessage);
+    enum TShow { ShowNow, ShowOnFirstProgress };
+    // ShowOnFirstProgress suits a run that may ask first (an overwrite
+    // question): the window does not appear behind the question, nor flash
+    // when the answer is No.
+    TStatusTalk(QWidget *owner, const QString &caption, const QString &firstMessage, TShow show = ShowNow);
     ~TStatusTalk() override;
     void progress(const QString &message) override;
     // The closing message and an error box come without the progress window

@@ -44,6 +44,17 @@ TWindowListForm::~TWindowListForm()
         WindowListForm = nullptr;
 }
 
+void TWindowListForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Opening with the first entry chosen lets Enter bring it forward.
+    dropDeadEntries();
+    if (WindowList->count() > 0) {
+        WindowList->setCurrentRow(0);
+        WindowList->setFocus();
+    }
+}
+
 void TWindowListForm::dropDeadEntries() const
 {
     for (int i = WindowList->count() - 1; i >= 0; --i)

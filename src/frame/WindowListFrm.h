@@ -30,6 +30,9 @@ public:
     QPushButton *OKBtn = nullptr;
     QPushButton *CancelBtn = nullptr;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void dropDeadEntries() const;
 };

@@ -242,12 +242,31 @@ void TPortGraphForm::PreviousBtnClick()
     PreviousBtn->setEnabled(m_page >= 1);
 }
 
+// The result line belongs to the graph: it is drawn under the chart, in the
+// label's font and centred, wherever the chart goes without its window.
+static void drawFooter(QPainter &painter, const QRectF &strip, const QFont &font, const QString &text)
+{
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(strip, Qt::AlignCenter, text);
+    painter.restore();
+}
+
+int TPortGraphForm::footerHeight() const
+{
+    return QFontMetrics(FooterLabel->font()).height() + 8;
+}
+
 QImage TPortGraphForm::chartImage() const
 {
-    QImage image(Chart1->size(), QImage::Format_RGB32);
+    const int footer = footerHeight();
+    QImage image(Chart1->width(), Chart1->height() + footer, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     Chart1->render(&painter);
+    drawFooter(painter, QRectF(0, Chart1->height(), Chart1->width(), footer), FooterLabel->font(),
+               FooterLabel->text());
     return image;
 }
 
@@ -262,18 +281,22 @@ void TPortGraphForm::PrintBtnClick()
     if (!painter.begin(printer))
         return;
     const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
-    const QRectF target(0, 0, page.width() - 5, page.height() - 5);
+    const double scale = std::max(1.0, printer->resolution() / double(std::max(1, logicalDpiX())));
+    const double footer = footerHeight() * scale;
+    const QRectF target(0, 0, page.width() - 5, page.height() - 5 - footer);
     // The chart is laid out afresh in the page's shape, at the screen's
     // scale, so that it fills the page without stretching its texts; then
     // it returns to the window's size.
     QChart *chart = Chart1->chart();
     const QSizeF onScreen = chart->size();
-    const double scale = std::max(1.0, printer->resolution() / double(std::max(1, logicalDpiX())));
     const QRectF source(chart->pos(), QSizeF(target.width() / scale, target.height() / scale));
     chart->resize(source.size());
     if (chart->layout())
         chart->layout()->activate();
     Chart1->scene()->render(&painter, target, source, Qt::IgnoreAspectRatio);
+    QFont footerFont = FooterLabel->font();
+    footerFont.setPointSizeF(footerFont.pointSizeF() > 0 ? footerFont.pointSizeF() : 9);
+    drawFooter(painter, QRectF(0, target.bottom(), target.width(), footer), footerFont, FooterLabel->text());
     chart->resize(onScreen);
     if (chart->layout())
         chart->layout()->activate();

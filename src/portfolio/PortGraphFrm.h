@@ -33,7 +33,8 @@ public:
     const TPortGraphView &view() const { return m_view; }
     TPortGraphViewKind kind() const { return m_kind; }
     int pageIndex() const { return m_page; }
-    // The picture of the chart on white, as Copy puts it on the clipboard.
+    // The chart with its result line under it, on white: what "C&opy" puts
+    // on the clipboard.
     QImage chartImage() const;
 
     QChartView *Chart1 = nullptr;
@@ -43,6 +44,9 @@ public:
 
 private:
     void drawPage();
+    // The strip under the chart that carries the result line on a copy or
+    // a printed page, in screen pixels.
+    int footerHeight() const;
 
     QString m_caption;
     QString m_fileName;

@@ -297,7 +297,7 @@ void TTransListForm::ImportBtnClick()
                          m_kind == TTransferKind::Transactions
                              ? QStringLiteral("Importing Transation Data Information")
                              : QStringLiteral("Importing Dividend Data Information"),
-                         QString());
+                         QString(), TStatusTalk::ShowOnFirstProgress);
         ImportTransfer(m_kind, *m_file, m_securityCode, settings, talk);
     });
     reopenFile();

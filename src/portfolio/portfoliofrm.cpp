@@ -143,6 +143,11 @@ void TPortfolioForm::Recompute()
         return;
     m_recomputing = true;
     const THoldings h = ComputeHoldings(m_info.FileName);
+    // The grid is filled anew on every activation; the row the user chose
+    // (and with it "&Stock Web Site") stays with its symbol.
+    const QTableWidgetItem *chosen =
+        StringGrid1->currentRow() >= 0 ? StringGrid1->item(StringGrid1->currentRow(), 0) : nullptr;
+    const QString chosenSymbol = chosen ? chosen->text() : QString();
     StringGrid1->blockSignals(true);
     StringGrid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(StringGrid1->font()).height() + 4);
     StringGrid1->clearContents();
@@ -164,6 +169,18 @@ void TPortfolioForm::Recompute()
             StringGrid1->setItem(r, c, item);
         }
     }
+    int chosenRow = -1;
+    for (int r = 0; r < h.Rows.size() && !chosenSymbol.isEmpty(); ++r) {
+        if (h.Rows[r].Symbol == chosenSymbol) {
+            chosenRow = r;
+            break;
+        }
+    }
+    if (chosenRow >= 0)
+        StringGrid1->setCurrentCell(chosenRow,
+                                    StringGrid1->currentColumn() >= 0 ? StringGrid1->currentColumn() : 0);
+    else
+        StringGrid1->setCurrentCell(-1, -1);
     StringGrid1->blockSignals(false);
     setTotal(2, FixedText(h.Shares, 2), h.Shares);
     setTotal(3, MoneyText(h.Dividends, 2), h.Dividends);

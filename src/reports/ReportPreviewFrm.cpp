@@ -63,12 +63,20 @@ bool TReportPreviewForm::BeginRun(bool preview)
 {
     m_talk = std::make_unique<TStatusTalk>(this, QStringLiteral("Print Reports"),
                                            QStringLiteral("Starting Print Job"));
+    bool started = false;
     if (preview) {
         const QScreen *screen = QGuiApplication::primaryScreen();
         const int resolution = screen ? int(screen->logicalDotsPerInchX()) : 96;
-        return m_run.BeginPreview(m_talk.get(), resolution);
+        started = m_run.BeginPreview(m_talk.get(), resolution);
+    } else {
+        started = m_run.Begin(std::make_unique<TPrinterTarget>(AppPrinter()), m_talk.get());
     }
-    return m_run.Begin(std::make_unique<TPrinterTarget>(AppPrinter()), m_talk.get());
+    // A run that cannot start (a PDF in a missing folder, a printer that
+    // refuses, no folder for the preview pages) is ended at once, which
+    // shows its one error box naming the target; the caller stops quietly.
+    if (!started)
+        EndRun();
+    return started;
 }
 
 bool TReportPreviewForm::EndRun()

@@ -22,6 +22,7 @@ public:
 
     // Starts a run on preview pages or on the program's printer, with the
     // progress window "Print Reports". The reports then write on Page().
+    // False when the run could not start; its error box has been shown.
     bool BeginRun(bool preview);
     // Ends the run (the printer prints); false after a failure, which has
     // been reported in one error box.

@@ -152,6 +152,19 @@ TFunctionAddEditForm::TFunctionAddEditForm(TMode mode, QWidget *parent)
         Equal[row] = makeList(group, QStringLiteral("Equal%1").arg(row + 1), comparisons, 318, y + 14, 52);
     }
     Description->installEventFilter(this);
+    // Tab reads the rows as they are written: each row's operator, first
+    // expression, comparison, second expression, then the next row.
+    QWidget *previous = Description;
+    for (int row = 0; row < kConditionRows; ++row) {
+        for (QWidget *w :
+             {static_cast<QWidget *>(AndOr[row]), static_cast<QWidget *>(Expressions[2 * row]),
+              static_cast<QWidget *>(Equal[row]), static_cast<QWidget *>(Expressions[2 * row + 1])}) {
+            if (!w)
+                continue;
+            setTabOrder(previous, w);
+            previous = w;
+        }
+    }
 
     FunctionsBtn = new QPushButton(QStringLiteral("&Functions"), this);
     FunctionsBtn->setObjectName(QStringLiteral("FunctionsBtn"));

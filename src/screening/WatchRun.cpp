@@ -291,7 +291,7 @@ TWatchRunResult RunWatch(TWatchRunSink &sink, TWatchDatabase *watch)
                 ++count;
                 if (options.OpenStockForm)
                     sink.openStockForm(entry);
-                // A chart needs at least three days to draw anything.
+                // A chart needs two days at least: one has no step to lay out.
                 if (options.OpenGraph && records >= kChartMinimumRecords)
                     sink.openGraph(entry);
                 lastSymbol = symbol;

@@ -60,7 +60,11 @@ QSize TCalendarForm::pictureSize() const
 
 void TCalendarForm::refreshPicture()
 {
-    const TPictureRefresh r = m_pictures.refresh(GetFiles().CalendarFolder, MonthCalendar1->selectedDate());
+    // Paging with the arrows, the month menu or the year field leaves the
+    // selection where it was; the picture belongs to the month on view.
+    const QDate shown = CalendarPageDate(MonthCalendar1->selectedDate(), MonthCalendar1->yearShown(),
+                                         MonthCalendar1->monthShown());
+    const TPictureRefresh r = m_pictures.refresh(GetFiles().CalendarFolder, shown);
     switch (r.Kind) {
     case TPictureRefresh::Unchanged:
         return;

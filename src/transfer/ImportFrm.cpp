@@ -22,10 +22,12 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -60,6 +62,45 @@ QString pickFile(QWidget *owner, QFileDialog::AcceptMode mode, const QString &fi
 }
 
 const QString kImpFilter = QStringLiteral("Import Files (*.imp);;All Files (*)");
+
+// The volume divisor box: a spin box from 1 to 10000000 that reads and shows
+// its value as the shortest decimal text, the form the definition keeps.
+class TDivisorSpin : public QDoubleSpinBox
+{
+public:
+    explicit TDivisorSpin(QWidget *parent) : QDoubleSpinBox(parent)
+    {
+        setDecimals(15);
+        setRange(kMinDivisor, kMaxDivisor);
+        setSingleStep(1);
+        setValue(1);
+    }
+
+    // A stored value outside the box's own range widens the range rather
+    // than being cut to it, so loading and saving never changes it.
+    void setStored(double value)
+    {
+        setRange(std::min(kMinDivisor, value), std::max(kMaxDivisor, value));
+        setValue(value);
+    }
+
+protected:
+    QString textFromValue(double value) const override { return VolumeDivisorText(value); }
+    double valueFromText(const QString &text) const override { return VolumeDivisorFromText(text); }
+    QValidator::State validate(QString &text, int &) const override
+    {
+        bool ok = false;
+        const double v = text.trimmed().toDouble(&ok);
+        if (ok && std::isfinite(v) && v >= minimum() && v <= maximum())
+            return QValidator::Acceptable;
+        static const QRegularExpression partial(QStringLiteral("^\\s*[0-9.eE+-]*\\s*$"));
+        return partial.match(text).hasMatch() ? QValidator::Intermediate : QValidator::Invalid;
+    }
+
+private:
+    static constexpr double kMinDivisor = 1;
+    static constexpr double kMaxDivisor = 10000000;
+};
 
 } // namespace
 
@@ -160,9 +201,8 @@ TImportForm::TImportForm(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::MSWin
     AppendToFile->setGeometry(170, 92, 110, 21);
     AppendToFile->setChecked(true);
     VolumeLabel = makeLabel(options, QStringLiteral("Volume Divisor:"), 170, 92);
-    Volume = named(new QSpinBox(options), "Volume");
+    Volume = named(new TDivisorSpin(options), "Volume");
     Volume->setGeometry(260, 92, 90, 21);
-    Volume->setRange(1, 10000000);
     Summary = named(new QCheckBox(QStringLiteral("Summary"), options), "Summary");
     Summary->setGeometry(360, 92, 74, 21);
     VolumeLabel->hide();
@@ -327,7 +367,7 @@ void TImportForm::applyDefinition(const TImportDefinition &definition)
     AppendToFile->setChecked(s.Append);
     SpinEdit1->setValue(s.LinesToSkip);
     Summary->setChecked(s.Summary);
-    Volume->setValue(int(std::clamp(s.VolumeDivisor, 1.0, 10000000.0)));
+    static_cast<TDivisorSpin *>(Volume)->setStored(s.VolumeDivisor);
     m_loadingPreview = false;
     RefreshPreview();
     // The stored map fills column 1 from the top once the preview (which

@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QDoubleSpinBox;
 class QSpinBox;
 class TDataBase;
 class TSymbolDataBase;
@@ -86,7 +87,10 @@ public:
     QLineEdit *Description = nullptr, *ImportFileName = nullptr;
     QPushButton *GetFileBtn = nullptr;
     QComboBox *ImportFormat = nullptr, *DateFormat = nullptr;
-    QSpinBox *SpinEdit1 = nullptr, *Volume = nullptr;
+    QSpinBox *SpinEdit1 = nullptr;
+    // The divisor is stored as a decimal number; its box shows and takes it
+    // as decimal text, so a loaded 2.5 is saved back as 2.5.
+    QDoubleSpinBox *Volume = nullptr;
     QLabel *VolumeLabel = nullptr;
     QCheckBox *AppendToFile = nullptr, *Summary = nullptr;
     QLabel *NoFileLabel = nullptr;

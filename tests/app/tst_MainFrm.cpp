@@ -16,6 +16,7 @@
 #include "securities/SymbolListFrm.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -202,6 +203,33 @@ private slots:
         QCOMPARE(counter.opened, 2);
     }
 
+    void selectPortfoliosLeavesViewCurrentAsItWas()
+    {
+        TTestEnv env;
+        TOpenCounter counter;
+        TMainForm form;
+        QVERIFY(!form.ViewPortfilio1->isEnabled());
+        QueueModalScript([](QDialog *) {
+            CurrentPortfolio.FileName = QStringLiteral("TRADE");
+            CurrentPortfolio.Name = QStringLiteral("Trading");
+            return int(QDialog::Rejected);
+        });
+        form.Portfilio1->trigger();
+        QCOMPARE(form.statusPanelText(0), QStringLiteral("Portfolio: Trading"));
+        QVERIFY(!form.ViewPortfilio1->isEnabled());
+
+        form.ViewPortfilio1->setEnabled(true);
+        QueueModalScript([](QDialog *) {
+            CurrentPortfolio = TListRecord{};
+            return int(QDialog::Rejected);
+        });
+        form.Portfilio1->trigger();
+        QVERIFY(form.ViewPortfilio1->isEnabled());
+        QCOMPARE(PendingModalScripts(), 0);
+        CurrentPortfolio = TListRecord{};
+        QV_VERIFY_ENV(env);
+    }
+
     void settingsAcceptedTakesTheNewStartupPortfolio()
     {
         TTestEnv env;
@@ -258,6 +286,26 @@ private slots:
         QCOMPARE(WindowListFind("Symbols"), nullptr);
         WindowListForm = nullptr;
         WindowListAdd(&a); // no list: nothing happens
+    }
+
+    void windowListOpensWithTheFirstEntryChosen()
+    {
+        TTestEnv env;
+        TWindowListForm list;
+        WindowListForm = &list;
+        QWidget a, b;
+        a.setWindowTitle("Symbols");
+        b.setWindowTitle("Calendar");
+        WindowListAdd(&a);
+        WindowListAdd(&b);
+        list.WindowList->setCurrentRow(1); // left there by an earlier use
+        list.show();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        QCOMPARE(list.selectedWindow(), &b);
+        QTest::keyClick(list.WindowList, Qt::Key_Return);
+        QCOMPARE(list.result(), int(QDialog::Accepted));
+        QCOMPARE(list.selectedWindow(), &b);
+        WindowListForm = nullptr;
     }
 
     // Minimising hides a window without closing it: it stays listed (so no
@@ -413,13 +461,19 @@ private slots:
         TTestEnv env;
         TMainForm form;
         QPrinter *shown = nullptr;
+        QStringList confirm;
         QueueModalScript([&](QDialog *d) {
             auto *dialog = qobject_cast<QPrintDialog *>(d);
             shown = dialog ? dialog->printer() : nullptr;
+            for (QDialogButtonBox *box : d->findChildren<QDialogButtonBox *>())
+                if (QPushButton *ok = box->button(QDialogButtonBox::Ok))
+                    confirm << ok->text();
             return int(QDialog::Rejected);
         });
         form.PrinterSetup1->trigger();
         QCOMPARE(shown, AppPrinter());
+        // Setting up prints nothing: the button says OK, not Print.
+        QCOMPARE(confirm, QStringList{QStringLiteral("OK")});
         QCOMPARE(PendingModalScripts(), 0);
         QV_VERIFY_ENV(env);
     }

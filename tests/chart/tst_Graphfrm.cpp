@@ -105,6 +105,9 @@ private slots:
     void shortDragChangesNothingButEnablesZoomOut();
     void dragZoomsToTheRange();
     void zoomButtonsEnableAndDisable();
+    void showingAgainKeepsTheViewAndTheCheckBoxes();
+    void shortHistoriesDrawAndReadOut_data();
+    void shortHistoriesDrawAndReadOut();
     void overlayDialog();
     void overlayDialogRewritesStaleNames();
     void rememberSizeChangesOnlyTheSizeBytes();
@@ -258,6 +261,59 @@ void tst_Graphfrm::zoomButtonsEnableAndDisable()
     form->DefaultBtn->click();
     QCOMPARE(form->chart().view().N, 25);
     QVERIFY(form->ScrollBar1->isEnabled());
+}
+
+void tst_Graphfrm::showingAgainKeepsTheViewAndTheCheckBoxes()
+{
+    TTestEnv env;
+    writeSeries(QStringLiteral("AAA"), 400);
+    setGraph([](TGraphSettings &g) {
+        g.DefaultRecords = 25;
+        g.Options = 0;
+    });
+    TGraphForm *form = openChart();
+    TCloser closer{form};
+    form->ZoomInBtn->click();
+    form->Moving->setChecked(true);
+    const TGraphView zoomed = form->chart().view();
+    QCOMPARE(zoomed.N, 15);
+
+    form->showMinimized();
+    form->showNormal(); // restored from the task bar
+    form->hide();
+    form->show();
+    QCOMPARE(form->chart().view().N, zoomed.N);
+    QCOMPARE(form->chart().view().Start, zoomed.Start);
+    QVERIFY(form->Moving->isChecked());
+    QV_VERIFY_ENV(env);
+}
+
+// The watch run opens charts from two days on; the summary's Graph button
+// for any history. One day has no step between days: the read-out must not
+// divide by it.
+void tst_Graphfrm::shortHistoriesDrawAndReadOut_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<bool>("stepped");
+    QTest::addColumn<QString>("rightmost");
+    QTest::newRow("one day") << 1 << false << "Date: 01/03/2000";
+    QTest::newRow("two days") << 2 << true << "Date: 01/04/2000";
+}
+
+void tst_Graphfrm::shortHistoriesDrawAndReadOut()
+{
+    QFETCH(int, records);
+    QFETCH(bool, stepped);
+    QFETCH(QString, rightmost);
+    TTestEnv env;
+    writeSeries(QStringLiteral("AAA"), records);
+    TGraphForm *form = openChart();
+    TCloser closer{form};
+    QCOMPARE(form->chart().view().Step > 0, stepped);
+    form->Image1MouseDown(Qt::LeftButton, QPoint(form->picture().width() - 1, 100));
+    QCOMPARE(form->panelTexts().value(0), rightmost);
+    form->Image1MouseUp(Qt::LeftButton, QPoint(form->picture().width() - 1, 100));
+    QV_VERIFY_ENV(env);
 }
 
 void tst_Graphfrm::overlayDialog()

@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -432,6 +433,49 @@ private slots:
         QCOMPARE(box.date(), QDate(2003, 7, 4));
         box.setDate(QDate());
         QCOMPARE(box.text(), kEmptyDateBoxText);
+        QV_VERIFY_ENV(env);
+    }
+
+    // However the box gets the focus, the whole date is selected, so a date
+    // typed at once replaces the preset one.
+    void dateBoxSelectsItsTextOnFocus_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("tab") << "tab";
+        QTest::newRow("back tab") << "backtab";
+        QTest::newRow("set by the program") << "program";
+        QTest::newRow("mouse click") << "click";
+        QTest::newRow("window opens") << "opens";
+    }
+    void dateBoxSelectsItsTextOnFocus()
+    {
+        QFETCH(QString, how);
+        TTestEnv env;
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *box = new TDateBox(&window);
+        auto *after = new QLineEdit(&window);
+        layout->addWidget(box);
+        layout->addWidget(after);
+        box->setText(QStringLiteral("03/01/2024"));
+        if (how != QLatin1String("opens"))
+            after->setFocus();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (how == QLatin1String("tab")) {
+            after->setFocus();
+            QTest::keyClick(after, Qt::Key_Tab); // round the chain to the box
+        } else if (how == QLatin1String("backtab")) {
+            QTest::keyClick(after, Qt::Key_Backtab);
+        } else if (how == QLatin1String("program")) {
+            box->setFocus();
+        } else if (how == QLatin1String("click")) {
+            QTest::mouseClick(box->edit(), Qt::LeftButton, {}, QPoint(4, box->edit()->height() / 2));
+        }
+        QVERIFY(box->edit()->hasFocus());
+        QCOMPARE(box->edit()->selectedText(), QStringLiteral("03/01/2024"));
+        QTest::keyClicks(box->edit(), QStringLiteral("02152024"));
+        QCOMPARE(box->text(), QStringLiteral("02/15/2024"));
         QV_VERIFY_ENV(env);
     }
 

@@ -153,6 +153,29 @@ private slots:
         QCOMPARE(view.Footer, QStringLiteral("Profit: $100.00    Return: 10.000%"));
     }
 
+    // Dividends of every year join the summary's bars and its sold total.
+    void summaryWithDividends_data()
+    {
+        QTest::addColumn<bool>("included");
+        QTest::addColumn<double>("bar");
+        QTest::addColumn<QString>("footer");
+        QTest::newRow("included") << true << 150.0 << "Profit: $150.00    Return: 15.000%";
+        QTest::newRow("left out") << false << 100.0 << "Profit: $100.00    Return: 10.000%";
+    }
+    void summaryWithDividends()
+    {
+        QFETCH(bool, included);
+        QFETCH(double, bar);
+        QFETCH(QString, footer);
+        TTestEnv env;
+        auto in = input({trans("S", "20030505", 100, 9.9, 10)}, true, included, 11);
+        in.Dividends = {dividend("S", "20030910", 20), dividend("S", "20040310", 30)};
+        const TPortGraphView view = BuildPortGraphView(in, TPortGraphViewKind::Summary, {}, kCaption);
+        QCOMPARE(view.Bars.size(), 1);
+        QCOMPARE(view.Bars[0].Value, bar);
+        QCOMPARE(view.Footer, footer);
+    }
+
     void summaryWithoutPurchasesShowsNotAvailable_data()
     {
         QTest::addColumn<QVector<TTransRecord>>("records");

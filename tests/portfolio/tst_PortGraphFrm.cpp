@@ -7,14 +7,18 @@
 #include "portfolio/PortGraphFrm.h"
 #include "portfolio/PortGraphSetFrm.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -46,6 +50,16 @@ QVector<TTransRecord> twelveYears()
             << trans("IBM", QString::number(y) + "0202", -1, 2);
     }
     return out;
+}
+
+// The yearly graph of portfolio GROW, shown at 640 by 420.
+std::unique_ptr<TPortGraphForm> shownYearlyGraph()
+{
+    auto g = std::make_unique<TPortGraphForm>(QStringLiteral("Portfolio Growth"), QStringLiteral("GROW"),
+                                              true, true, TPortGraphViewKind::Yearly);
+    g->resize(640, 420);
+    g->show();
+    return g;
 }
 
 } // namespace
@@ -159,10 +173,8 @@ private slots:
     {
         TTestEnv env;
         writeTransactions("GROW", twelveYears());
-        TPortGraphForm g(QStringLiteral("Portfolio Growth"), QStringLiteral("GROW"), true, true,
-                         TPortGraphViewKind::Yearly);
-        g.resize(640, 420);
-        g.show();
+        const std::unique_ptr<TPortGraphForm> graph = shownYearlyGraph();
+        TPortGraphForm &g = *graph;
         QVERIFY(QTest::qWaitForWindowExposed(&g));
         const QSizeF before = g.Chart1->chart()->size();
         const QString pdf = env.path(QStringLiteral("graph.pdf"));
@@ -176,6 +188,39 @@ private slots:
         const auto pages =
             QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")));
         QCOMPARE(pages, 1);
+        // The result line is printed with the chart.
+        QProcess text;
+        text.start("pdftotext", {pdf, "-"});
+        QVERIFY2(text.waitForFinished(20000) && text.exitCode() == 0,
+                 "pdftotext (poppler-utils) reads the PDF");
+        // The printed font may join "fi" into one glyph; compatibility
+        // normalisation takes it apart again.
+        const QString printed =
+            QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        QVERIFY2(printed.contains(g.FooterLabel->text()), qPrintable(g.FooterLabel->text()));
+        AppPrinter()->setOutputFileName(QString());
+        QV_VERIFY_ENV(env);
+    }
+
+    // A copy carries the chart with its result line under it.
+    void copyCarriesTheResultLine()
+    {
+        TTestEnv env;
+        writeTransactions("GROW", twelveYears());
+        const std::unique_ptr<TPortGraphForm> graph = shownYearlyGraph();
+        TPortGraphForm &g = *graph;
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(!g.FooterLabel->text().isEmpty());
+        g.CopyBtn->click();
+        const QImage copied = QApplication::clipboard()->image();
+        QVERIFY(copied.height() > g.Chart1->height());
+        QCOMPARE(copied.width(), g.Chart1->width());
+        // The strip below the chart holds the text: something other than white.
+        bool ink = false;
+        for (int y = g.Chart1->height(); y < copied.height() && !ink; ++y)
+            for (int x = 0; x < copied.width() && !ink; ++x)
+                ink = copied.pixelColor(x, y).lightness() < 128;
+        QVERIFY2(ink, "the result line is drawn under the chart");
         QV_VERIFY_ENV(env);
     }
 };

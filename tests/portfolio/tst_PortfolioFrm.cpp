@@ -105,7 +105,11 @@ private slots:
         TTestEnv env;
         MakeFolders(env);
         TPortfilioListForm form;
-        QueueModalScript([](QDialog *d) {
+        // What the script saw is checked here: a failed check and a cancel
+        // look the same to the list window.
+        bool ran = false, stayed = false, cleared = false;
+        QueueModalScript([&](QDialog *d) {
+            ran = true;
             auto *pw = d->findChild<QLineEdit *>("PasswordEdit");
             auto *verify = d->findChild<QLineEdit *>("VerifyEdit");
             d->findChild<QLineEdit *>("FileNameEdit")->setText("G");
@@ -113,12 +117,15 @@ private slots:
             pw->setText("abc");
             verify->setText("abd");
             d->findChild<QPushButton *>("SaveBtn")->click();
-            const bool stayed = d->result() != QDialog::Accepted;
+            stayed = d->result() != QDialog::Accepted;
             pw->clear();
-            const bool cleared = verify->text().isEmpty() && !verify->isEnabled();
-            return stayed && cleared ? int(QDialog::Rejected) : 99;
+            cleared = verify->text().isEmpty() && !verify->isEnabled();
+            return int(QDialog::Rejected);
         });
         form.AddBtnClick();
+        QVERIFY(ran);
+        QVERIFY2(stayed, "the dialog stays open on a mismatch");
+        QVERIFY2(cleared, "emptying the password clears and disables Verify");
         QCOMPARE(env.messages.texts(), QStringList{"Error, Passwords Do Not Match"});
         QCOMPARE(form.ListBox1->count(), 0);
     }
@@ -245,6 +252,109 @@ private slots:
         QVERIFY(!QFile::exists(DividendFilePath("GRW")));
     }
 
+    void recalculationKeepsTheChosenSymbolSelected()
+    {
+        TTestEnv env;
+        MakeFolders(env);
+        {
+            TSymbolDataBase db(GetFolders().Symbol + QStringLiteral("Stocks.sbl"));
+            for (const char *sym : {"X", "Y"}) {
+                TSymbolRecord r;
+                r.Symbol = QString::fromLatin1(sym);
+                r.Name = QString::fromLatin1(sym);
+                r.WebAddress = QStringLiteral("http://example.invalid/") + r.Symbol.text();
+                db.Insert(r);
+            }
+        }
+        AddTrade(TransactionFilePath("GRW"), Trade("X", "20240102", 10, 5, 1, 7));
+        AddTrade(TransactionFilePath("GRW"), Trade("Y", "20240103", 1, 100, 0, 7));
+        OpenPortfolioWindow(nullptr, Entry("GRW", "Growth"));
+        TPortfolioForm *w = PortfolioWindow();
+        QVERIFY(w);
+        QCOMPARE(w->StringGrid1->rowCount(), 2);
+        QVERIFY(!w->StockWebBtn->isEnabled());
+        w->StringGrid1->setCurrentCell(1, 0);
+        QVERIFY(w->StockWebBtn->isEnabled());
+
+        // A symbol that sorts first arrives (as after the Transations window
+        // closes): "Y" moves down a row and stays the one selected.
+        AddTrade(TransactionFilePath("GRW"), Trade("A", "20240104", 1, 1, 0, 7));
+        w->Recompute();
+        QCOMPARE(w->StringGrid1->rowCount(), 3);
+        const int row = w->StringGrid1->currentRow();
+        QVERIFY(row >= 0);
+        QCOMPARE(w->StringGrid1->item(row, 0)->text(), QStringLiteral("Y"));
+        QVERIFY(w->StringGrid1->item(row, 0)->isSelected());
+        QVERIFY(w->StockWebBtn->isEnabled());
+        QV_VERIFY_ENV(env);
+    }
+
+    void emptyPortfolioShowsOneBlankRowAndZeroTotals()
+    {
+        TTestEnv env;
+        MakeFolders(env);
+        OpenPortfolioWindow(nullptr, Entry("NEW", "Fresh"));
+        TPortfolioForm *w = PortfolioWindow();
+        QVERIFY(w);
+        QCOMPARE(w->StringGrid1->rowCount(), 1);
+        QVERIFY(!w->StringGrid1->item(0, 0) || w->StringGrid1->item(0, 0)->text().isEmpty());
+        QCOMPARE(w->totalText(2), QStringLiteral("0.00"));
+        QCOMPARE(w->totalText(5), QStringLiteral("$0.00"));
+        QCOMPARE(w->totalColor(5), 0u);
+        QVERIFY(!w->StockWebBtn->isEnabled());
+        w->StringGrid1->setCurrentCell(0, 0); // the blank row names no security
+        QVERIFY(!w->StockWebBtn->isEnabled());
+        QV_VERIFY_ENV(env);
+    }
+
+    void editedTransactionUpdatesItsRowWhenTheWindowCloses()
+    {
+        TTestEnv env;
+        MakeFolders(env);
+        AddPrice("X", "20240105", 7);
+        AddTrade(TransactionFilePath("GRW"), Trade("X", "20240102", 10, 5, 1, 7));
+        OpenPortfolioWindow(nullptr, Entry("GRW", "Growth"));
+        TPortfolioForm *w = PortfolioWindow();
+        QVERIFY(w);
+        QCOMPARE(w->StringGrid1->item(0, 2)->text(), QStringLiteral("10.00"));
+        bool edited = false;
+        QueueModalScript([&](QDialog *d) {
+            auto *list = qobject_cast<TTransationForm *>(d);
+            if (!list)
+                return int(QDialog::Rejected);
+            list->reopenFile();
+            QueueModalScript([](QDialog *e) {
+                auto *dlg = static_cast<TTransationAddEditForm *>(e);
+                dlg->SharesEdit->setText("20");
+                dlg->SaveBtn->click();
+                return e->result();
+            });
+            list->EditBtnClick();
+            edited = list->cellText(0, 3) == QLatin1String("20.0000");
+            return int(QDialog::Accepted);
+        });
+        w->TransationBtn->click();
+        QVERIFY(edited);
+        QCOMPARE(w->StringGrid1->item(0, 2)->text(), QStringLiteral("20.00"));
+        QCOMPARE(w->StringGrid1->item(0, 4)->text(), QStringLiteral("$140.00"));
+        QCOMPARE(PendingModalScripts(), 0);
+        QV_VERIFY_ENV(env);
+    }
+
+    void dividendsWindowOnAnEmptyFileOffersOnlyAddAndImport()
+    {
+        TTestEnv env;
+        MakeFolders(env);
+        TDividendsForm form(QStringLiteral("P"), 5);
+        form.reopenFile();
+        QVERIFY(form.AddBtn->isEnabled());
+        QVERIFY(form.ImportBtn->isEnabled());
+        QVERIFY(!form.EditBtn->isEnabled());
+        QVERIFY(!form.DeleteBtn->isEnabled());
+        QVERIFY(!form.ExportBtn->isEnabled());
+        QV_VERIFY_ENV(env);
+    }
+
     void startupCheckUsesThePasswordDialog()
     {
         TTestEnv env;
@@ -269,33 +379,40 @@ private slots:
         QVERIFY(!form.EditBtn->isEnabled() && !form.DeleteBtn->isEnabled() && !form.ExportBtn->isEnabled());
 
         // The two-line check message keeps the dialog open.
-        QueueModalScript([](QDialog *d) {
+        QString startDate;
+        bool stayedOpen = false;
+        QueueModalScript([&](QDialog *d) {
             auto *dlg = static_cast<TTransationAddEditForm *>(d);
-            const bool today = dlg->DateEdit->text() == QLatin1String("03/01/2024");
+            startDate = dlg->DateEdit->text();
             dlg->DateEdit->setText(QStringLiteral("  /  /    "));
             dlg->SharesEdit->setText("1");
             dlg->PriceEdit->setText("1");
             dlg->FeeEdit->setText("0");
             dlg->SaveBtn->click();
-            return today && d->result() != QDialog::Accepted ? int(QDialog::Rejected) : 99;
+            stayedOpen = d->result() != QDialog::Accepted;
+            return int(QDialog::Rejected);
         });
         form.AddBtnClick();
+        QCOMPARE(startDate, QStringLiteral("03/01/2024")); // the date starts as today
+        QVERIFY(stayedOpen);
         QCOMPARE(env.messages.texts(),
                  QStringList{"Invalid Data Has Been Entered For The Following Fields:\n\nNo "
                              "Symbol Entered.\nInvalid Date Entered."});
 
-        QueueModalScript([](QDialog *d) {
+        QString total;
+        QueueModalScript([&](QDialog *d) {
             auto *dlg = static_cast<TTransationAddEditForm *>(d);
             dlg->SymbolEdit->setText("IBM");
             dlg->SharesEdit->setText("100");
             dlg->PriceEdit->setText("10.00");
             dlg->FeeEdit->setText("9.95");
             dlg->SoldBtn->click();
-            const bool total = dlg->TotalEdit->text() == QLatin1String("$990.05");
+            total = dlg->TotalEdit->text();
             dlg->SaveBtn->click();
-            return total ? d->result() : 99;
+            return d->result();
         });
         form.AddBtnClick();
+        QCOMPARE(total, QStringLiteral("$990.05"));
         QCOMPARE(form.file()->RecordCount(), 1);
         QStringList cells;
         for (int c = 0; c < 7; ++c)
@@ -305,23 +422,32 @@ private slots:
         QVERIFY(form.EditBtn->isEnabled());
 
         // Editing the date moves the record; the dialog shows the stored values.
-        QueueModalScript([](QDialog *d) {
+        QString sharesShown;
+        bool soldShown = false;
+        QueueModalScript([&](QDialog *d) {
             auto *dlg = static_cast<TTransationAddEditForm *>(d);
-            const bool filled = dlg->SharesEdit->text() == QLatin1String("100") && dlg->SoldBtn->isChecked();
+            sharesShown = dlg->SharesEdit->text();
+            soldShown = dlg->SoldBtn->isChecked();
             dlg->DateEdit->setText(QStringLiteral("02/01/2024"));
             dlg->SaveBtn->click();
-            return filled ? d->result() : 99;
+            return d->result();
         });
         form.EditBtnClick();
+        QCOMPARE(sharesShown, QStringLiteral("100"));
+        QVERIFY(soldShown);
         QCOMPARE(form.cellText(0, 2), QStringLiteral("02/01/2024"));
         QCOMPARE(form.file()->RecordCount(), 1);
         TTransRecord stored;
         form.file()->ReadAt(stored, 0);
         QCOMPARE(stored.SecurityCode, 321);
 
-        QueueModalScript(
-            [](QDialog *d) { return d->findChild<QPushButton *>("DeleteBtn")->isVisibleTo(d) ? 1 : 0; });
+        bool deleteShown = false;
+        QueueModalScript([&](QDialog *d) {
+            deleteShown = d->findChild<QPushButton *>("DeleteBtn")->isVisibleTo(d);
+            return int(QDialog::Accepted);
+        });
         form.DeleteBtnClick();
+        QVERIFY(deleteShown);
         QCOMPARE(form.file()->RecordCount(), 0);
         QVERIFY(!form.EditBtn->isEnabled());
         QCOMPARE(PendingModalScripts(), 0);
@@ -353,25 +479,31 @@ private slots:
         MakeFolders(env);
         TDividendsForm form(QStringLiteral("P"), 5);
         form.reopenFile();
-        QueueModalScript([](QDialog *d) {
+        QString label;
+        QueueModalScript([&](QDialog *d) {
             auto *dlg = static_cast<TDividendAddEditForm *>(d);
             dlg->SymbolEdit->setText("zzz");
-            const bool label = dlg->NameLabel->text() == QLatin1String("ZZZ Not On File");
+            label = dlg->NameLabel->text();
             dlg->DividendEdit->setText("12.50");
             dlg->DistributedBtn->setChecked(true);
             dlg->SaveBtn->click();
-            return label ? d->result() : 99;
+            return d->result();
         });
         form.AddBtnClick();
+        QCOMPARE(label, QStringLiteral("ZZZ Not On File"));
         QCOMPARE(form.cellText(0, 1), QStringLiteral("Not On File"));
         QCOMPARE(form.cellText(0, 3), QStringLiteral("($12.50)"));
-        QueueModalScript([](QDialog *d) {
+        QString amountShown;
+        bool distributedShown = false;
+        QueueModalScript([&](QDialog *d) {
             auto *dlg = static_cast<TDividendAddEditForm *>(d);
-            return dlg->DividendEdit->text() == QLatin1String("12.5") && dlg->DistributedBtn->isChecked()
-                       ? 0
-                       : 99;
+            amountShown = dlg->DividendEdit->text();
+            distributedShown = dlg->DistributedBtn->isChecked();
+            return int(QDialog::Rejected);
         });
         form.EditBtnClick();
+        QCOMPARE(amountShown, QStringLiteral("12.5"));
+        QVERIFY(distributedShown);
         QCOMPARE(PendingModalScripts(), 0);
         QVERIFY(env.messages.texts().isEmpty());
     }

@@ -4,6 +4,7 @@
 #include "records/StdUnitLookups.h"
 #include "frame/Stockcfg.h"
 #include "records/Database.h"
+#include "records/StdUnitLookups.h"
 #include "records/TransDatabase.h"
 #include "records/WatchBase.h"
 

@@ -1,15 +1,18 @@
 #pragma once
-// A report page for tests that counts in lines instead of pixels: every line
-// is one unit high and a page holds `linesPerPage` of them. It follows the
-// page model's line and page rules (the three-line page header, the break
-// when a line would end within a line of the bottom, the fresh-page flag)
-// and writes down every call with the page and line it landed on.
+// A report page for tests that reads in lines instead of pixels. It writes
+// through the real page model on a recording target, sized so that a page
+// holds `linesPerPage` lines counted from the top (the three header lines
+// included), so the page breaks, the page header and the fresh-page flag are
+// the page model's own. Every call is written down with the page and the
+// line (0 = the top) it landed on, as the page model placed it.
 
 #include "reports/ReportPage.h"
+#include "reports/Reports.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 struct TLineItem
 {
@@ -26,55 +29,87 @@ struct TLineItem
 class TLinePage : public TReportPage
 {
 public:
-    explicit TLinePage(int linesPerPage = 60) : m_linesPerPage(linesPerPage) { header(); }
+    explicit TLinePage(int linesPerPage = 60)
+    {
+        // The header's height and a 10-point line, measured on the model.
+        {
+            TRecordingTarget probe(kResolution, 0, kPageWidth, 100000);
+            TReports measure;
+            measure.Begin(&probe, nullptr);
+            m_headerBottom = measure.Y();
+            m_lineHeight = measure.LineHeight();
+            measure.End();
+        }
+        target = std::make_unique<TRecordingTarget>(
+            kResolution, 0, kPageWidth, m_headerBottom + (linesPerPage - kHeaderLines) * m_lineHeight);
+        model.Begin(target.get(), nullptr);
+        header();
+    }
 
     void SetFont(int size, uint32_t colour, bool bold) override
     {
-        m_size = size;
+        model.SetFont(size, colour, bold);
         m_colour = colour;
         m_bold = bold;
     }
     void SetPen(int width, uint32_t colour) override
     {
+        model.SetPen(width, colour);
         penWidth = width;
         penColour = colour;
     }
-    void TextLeft(const QString &text, double x) override { add("L", text, x, 0); }
-    void TextRight(const QString &text, double x) override { add("R", text, x, 0); }
+    void TextLeft(const QString &text, double x) override
+    {
+        model.TextLeft(text, x);
+        add("L", text, x, 0);
+    }
+    void TextRight(const QString &text, double x) override
+    {
+        model.TextRight(text, x);
+        add("R", text, x, 0);
+    }
     void TextCentered(const QString &text, double right, double left) override
     {
+        model.TextCentered(text, right, left);
         add("C", text, right, left);
     }
     void ShadeLine(uint32_t colour, double right, double left) override
     {
+        model.ShadeLine(colour, right, left);
         add("shade", {}, right, left);
         items.last().colour = colour;
     }
-    void VerticalRule(double x) override { add("vrule", {}, x, 0); }
-    void Picture(double left, double right, int lines, const TReportPicture &) override
+    void VerticalRule(double x) override
     {
+        model.VerticalRule(x);
+        add("vrule", {}, x, 0);
+    }
+    void Picture(double left, double right, int lines, const TReportPicture &paint) override
+    {
+        model.Picture(left, right, lines, paint);
         add("picture", QString::number(lines), right, left);
     }
     void HorizontalRule(bool atTop, double right, double left) override
     {
+        model.HorizontalRule(atTop, right, left);
         add(atTop ? "top" : "bottom", {}, right, left);
     }
     void NewLine() override
     {
-        ++m_line;
-        if (m_line < m_linesPerPage - 1)
-            m_fresh = false;
-        else
-            NewPage();
+        const int page = model.PageNumber();
+        model.NewLine();
+        if (model.PageNumber() != page)
+            header();
     }
     void NewPage() override
     {
-        ++m_page;
-        m_line = 0;
-        header();
+        const int page = model.PageNumber();
+        model.NewPage();
+        if (model.PageNumber() != page)
+            header();
     }
-    int PageNumber() const override { return m_page; }
-    bool FreshPage() const override { return m_fresh; }
+    int PageNumber() const override { return model.PageNumber(); }
+    bool FreshPage() const override { return model.FreshPage(); }
 
     // Texts of one line in the order written, each as "text@x" (right-aligned
     // texts as "text@x>" and centred ones as "text@left-right").
@@ -136,13 +171,26 @@ public:
     QList<TLineItem> items;
     int penWidth = 0;
     uint32_t penColour = 0xFFFFFFFF;
+    std::unique_ptr<TRecordingTarget> target;
+    TReports model;
 
 private:
+    static constexpr int kResolution = 96;
+    static constexpr int kPageWidth = 816; // 8.5 in
+    static constexpr int kHeaderLines = 3;
+
+    // The line the page model is on: the header's three, then one per line
+    // height below it.
+    int line() const
+    {
+        const int below = model.Y() - m_headerBottom;
+        return below < 0 ? 0 : kHeaderLines + below / m_lineHeight;
+    }
     void add(const char *kind, const QString &text, double x, double left)
     {
         TLineItem i;
-        i.page = m_page;
-        i.line = m_line;
+        i.page = model.PageNumber();
+        i.line = line();
         i.kind = QString::fromLatin1(kind);
         i.text = text;
         i.x = x;
@@ -151,24 +199,26 @@ private:
         i.bold = m_bold;
         items << i;
     }
+    // The page model has written a page's header: note its two texts where
+    // they stand, as the reports' own lines are noted.
     void header()
     {
-        SetFont(24, 0, false);
-        TextCentered(QStringLiteral("The Quorvane"), 8, 0.5);
-        NewLine();
-        SetFont(14, 0, false);
-        TextCentered(QStringLiteral("Version 3.1"), 8, 0.5);
-        NewLine();
-        SetFont(10, 0, false);
-        NewLine();
-        m_fresh = true;
+        for (const char *text : {"The Quorvane", "Version 3.1"}) {
+            TLineItem i;
+            i.page = model.PageNumber();
+            i.line = text[0] == 'T' ? 0 : 1;
+            i.kind = QStringLiteral("C");
+            i.text = QString::fromLatin1(text);
+            i.x = 8;
+            i.left = 0.5;
+            items << i;
+        }
+        m_colour = 0;
+        m_bold = false;
     }
 
-    int m_linesPerPage;
-    int m_page = 1;
-    int m_line = 0;
-    bool m_fresh = true;
-    int m_size = 10;
+    int m_headerBottom = 0;
+    int m_lineHeight = 1;
     uint32_t m_colour = 0;
     bool m_bold = false;
 };

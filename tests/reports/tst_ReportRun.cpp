@@ -7,6 +7,7 @@
 #include "frame/PrinterUi.h"
 #include "reports/ReportPrinterUi.h"
 #include "reports/ReportRun.h"
+#include "reports/Reports.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -85,6 +86,35 @@ private slots:
                                .count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")));
         QCOMPARE(pages, 2);
         QV_VERIFY_ENV(env);
+    }
+
+    // Positions are inches from the paper's edge: the printer's unprintable
+    // margin is taken off, and nothing is placed outside the page.
+    void positionsTakeOffTheMarginAndStayOnThePage_data()
+    {
+        QTest::addColumn<int>("leftOffset");
+        QTest::addColumn<double>("inches");
+        QTest::addColumn<int>("pixel");
+        QTest::newRow("no margin") << 0 << 0.5 << 48;
+        QTest::newRow("margin taken off") << 20 << 0.5 << 28;
+        QTest::newRow("inside the margin clamps to 0") << 60 << 0.5 << 0;
+        QTest::newRow("truncated, not rounded") << 0 << 0.52 << 49;
+        QTest::newRow("beyond the right edge") << 0 << 9.0 << 816;
+        QTest::newRow("beyond the edge with a margin") << 20 << 9.0 << 816;
+    }
+    void positionsTakeOffTheMarginAndStayOnThePage()
+    {
+        QFETCH(int, leftOffset);
+        QFETCH(double, inches);
+        QFETCH(int, pixel);
+        TRecordingTarget rec(96, leftOffset, 816, 1056);
+        TReports page;
+        QVERIFY(page.Begin(&rec, nullptr));
+        QCOMPARE(page.PixelX(inches), pixel);
+        rec.items.clear();
+        page.TextLeft(QStringLiteral("x"), inches);
+        QCOMPARE(rec.items.value(0).x, pixel);
+        QVERIFY(page.End());
     }
 };
 

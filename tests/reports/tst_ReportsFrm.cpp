@@ -26,6 +26,31 @@
 #include <QSpinBox>
 #include <QtTest>
 
+namespace {
+
+// The stock data window's Reports: the range summary of March 2024, printed
+// to a PDF file.
+void printRangeSummaryTo(const QString &pdf)
+{
+    AppPrinter()->setOutputFormat(QPrinter::PdfFormat);
+    AppPrinter()->setOutputFileName(pdf);
+    QueueModalScript([](QDialog *p) {
+        auto *d = qobject_cast<TStockReportsForm *>(p);
+        if (!d)
+            return int(QDialog::Rejected);
+        d->RangeSummaryBtn->setChecked(true);
+        d->StartDate->setText(QStringLiteral("03/01/2024"));
+        d->EndDate->setText(QStringLiteral("03/04/2024"));
+        QueueModalScript([](QDialog *) { return int(QDialog::Accepted); }); // the print dialog
+        d->PrintBtn->click();
+        return d->result();
+    });
+    TWatchDatabase list(WatchListPath());
+    RunStockReports(nullptr, &list);
+}
+
+} // namespace
+
 class TestReportsFrm : public QObject
 {
     Q_OBJECT
@@ -204,22 +229,58 @@ private slots:
         AddDay("AAA", "20240304", 11, 100);
         AddWatch("AAA", "Aaa");
         const QString pdf = env.path(QStringLiteral("stock.pdf"));
-        AppPrinter()->setOutputFormat(QPrinter::PdfFormat);
-        AppPrinter()->setOutputFileName(pdf);
-        QueueModalScript([](QDialog *p) {
-            auto *d = qobject_cast<TStockReportsForm *>(p);
-            if (!d)
-                return int(QDialog::Rejected);
-            d->RangeSummaryBtn->setChecked(true);
-            d->StartDate->setText(QStringLiteral("03/01/2024"));
-            d->EndDate->setText(QStringLiteral("03/04/2024"));
-            QueueModalScript([](QDialog *) { return int(QDialog::Accepted); }); // the print dialog
-            d->PrintBtn->click();
-            return d->result();
-        });
-        TWatchDatabase list(WatchListPath());
-        RunStockReports(nullptr, &list);
+        printRangeSummaryTo(pdf);
         QVERIFY(TTestEnv::readFile(pdf).startsWith("%PDF"));
+        QV_VERIFY_ENV(env);
+    }
+
+    // Previous is offered from page 2 on, Next up to the last but one page.
+    void previewButtonsFollowThePageShown()
+    {
+        TTestEnv env;
+        TReportPreviewForm preview;
+        QVERIFY(preview.BeginRun(true));
+        preview.Page().NewPage();
+        preview.Page().NewPage();
+        QVERIFY(preview.EndRun());
+        QCOMPARE(preview.Run().PageCount(), 3);
+        QVERIFY(!preview.PreviousBtn->isEnabled() && !preview.NextBtn->isEnabled()); // nothing shown yet
+        preview.ShowPage(1);
+        QVERIFY(!preview.PreviousBtn->isEnabled());
+        QVERIFY(preview.NextBtn->isEnabled());
+        preview.NextBtn->click();
+        QCOMPARE(preview.PageShown(), 2);
+        QVERIFY(preview.PreviousBtn->isEnabled());
+        QVERIFY(preview.NextBtn->isEnabled());
+        preview.NextBtn->click();
+        QCOMPARE(preview.PageShown(), 3);
+        QVERIFY(preview.PreviousBtn->isEnabled());
+        QVERIFY(!preview.NextBtn->isEnabled());
+        preview.PreviousBtn->click();
+        preview.PreviousBtn->click();
+        QCOMPARE(preview.PageShown(), 1);
+        QVERIFY(!preview.PreviousBtn->isEnabled());
+
+        TReportPreviewForm single;
+        QVERIFY(single.BeginRun(true));
+        QVERIFY(single.EndRun());
+        single.ShowPage(1);
+        QVERIFY(!single.PreviousBtn->isEnabled() && !single.NextBtn->isEnabled());
+        QV_VERIFY_ENV(env);
+    }
+
+    void printThatCannotStartNamesThePdf()
+    {
+        TTestEnv env;
+        MakeFolders(env);
+        AddDay("AAA", "20240301", 10, 100);
+        AddWatch("AAA", "Aaa");
+        const QString pdf = env.path(QStringLiteral("missing/stock.pdf"));
+        printRangeSummaryTo(pdf);
+        QCOMPARE(env.messages.texts(),
+                 QStringList{QStringLiteral("The printer could not start the report: ") + pdf});
+        QVERIFY(!QFileInfo::exists(pdf));
+        AppPrinter()->setOutputFileName(QString());
         QV_VERIFY_ENV(env);
     }
 };

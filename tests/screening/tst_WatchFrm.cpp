@@ -261,6 +261,25 @@ private slots:
         QV_VERIFY_ENV(env);
     }
 
+    // Tab follows each row left to right, then the next row's operator.
+    void tabFollowsTheRowsLeftToRight()
+    {
+        TTestEnv env;
+        TFunctionAddEditForm dialog(TFunctionAddEditForm::AddMode);
+        QStringList order;
+        QWidget *w = dialog.Description;
+        for (int i = 0; i < 200 && order.size() < 19; ++i) {
+            w = w->nextInFocusChain();
+            if (w == dialog.Description)
+                break;
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->objectName().isEmpty())
+                order << w->objectName();
+        }
+        QCOMPARE(order.mid(0, 8), (QStringList{"Function11", "Equal1", "Function21", "AndOr2", "Function12",
+                                               "Equal2", "Function22", "AndOr3"}));
+        QCOMPARE(order.mid(15, 4), (QStringList{"AndOr5", "Function15", "Equal5", "Function25"}));
+    }
+
     void colourSquareInDeleteModeDoesNothing()
     {
         TTestEnv env;
@@ -532,22 +551,25 @@ private slots:
         form.PrintBtnClick();
         QCOMPARE(AppPrinter()->docName(), QStringLiteral("The Quorvane"));
         QVERIFY(QFileInfo(pdf).size() > 0);
+        // poppler-utils is part of the test set-up (scripts/setup): the
+        // printed page is always read back, never skipped.
         QProcess text;
         text.start("pdftotext", {pdf, "-"});
-        if (text.waitForFinished(20000) && text.exitCode() == 0)
-            QVERIFY(text.readAllStandardOutput().contains("Alpha"));
+        QVERIFY2(text.waitForFinished(20000) && text.exitCode() == 0,
+                 "pdftotext (poppler-utils) reads the PDF");
+        QVERIFY(text.readAllStandardOutput().contains("Alpha"));
         QProcess ppm;
         ppm.start("pdftoppm", {"-r", "50", "-png", "-singlefile", pdf, env.path("page")});
-        if (ppm.waitForFinished(20000) && ppm.exitCode() == 0) {
-            const QImage page(env.path("page.png"));
-            bool red = false;
-            for (int y = 0; y < page.height() && !red; ++y)
-                for (int x = 0; x < page.width() && !red; ++x) {
-                    const QColor c = page.pixelColor(x, y);
-                    red = c.red() > 150 && c.green() < 100 && c.blue() < 100;
-                }
-            QVERIFY2(red, "the red line printed in red");
-        }
+        QVERIFY2(ppm.waitForFinished(20000) && ppm.exitCode() == 0, "pdftoppm (poppler-utils) draws the PDF");
+        const QImage page(env.path("page.png"));
+        QVERIFY(!page.isNull());
+        bool red = false;
+        for (int y = 0; y < page.height() && !red; ++y)
+            for (int x = 0; x < page.width() && !red; ++x) {
+                const QColor c = page.pixelColor(x, y);
+                red = c.red() > 150 && c.green() < 100 && c.blue() < 100;
+            }
+        QVERIFY2(red, "the red line printed in red");
         AppPrinter()->setOutputFileName(QString());
         QV_VERIFY_ENV(env);
     }

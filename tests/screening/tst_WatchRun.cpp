@@ -194,14 +194,15 @@ private slots:
     {
         TTestEnv env;
         makeFolders(env);
-        writeCloses("AAA", rising(2));
-        writeCloses("BBB", rising(3));
+        writeCloses("AAA", rising(1));
+        writeCloses("BBB", rising(2));
         addEntry("AAA", "Alpha");
         addEntry("BBB", "Beta");
         addFunction("Always", 0, {{QString(), "1", "=", "1"}});
         setOptions(true, true, 0);
         TRecordingSink sink;
         RunWatch(sink, nullptr);
+        // One day gets its summary only; two days are a chart.
         QCOMPARE(sink.windows, QStringList({"form AAA", "form BBB", "graph BBB"}));
     }
 

@@ -75,6 +75,42 @@ private slots:
         QV_VERIFY_ENV(env);
     }
 
+    void pagingShowsThePictureOfTheMonthOnView()
+    {
+        // The arrows, the month menu and the year field page the calendar
+        // without moving its selection; the picture follows the page.
+        TTestEnv env;
+        const QString folder = env.dir() + QStringLiteral("cal/");
+        QDir().mkpath(folder);
+        setCalendarFolder(folder);
+        writePicture(folder + "20040315.jpg", 100, 80);
+        writePicture(folder + "20040400.jpg", 120, 90);
+        writePicture(folder + "20050331.jpg", 60, 50);
+        TCalendarForm form;
+        form.MonthCalendar1->setSelectedDate(QDate(2004, 3, 31));
+        form.show();
+        QCOMPARE(form.pictureName(), QString()); // no picture for March 31st 2004
+        QCOMPARE(form.width(), 228);
+
+        form.MonthCalendar1->showNextMonth(); // April has no 31st: its last day stands in
+        QCOMPARE(form.MonthCalendar1->selectedDate(), QDate(2004, 3, 31));
+        QCOMPARE(form.pictureName(), folder + "20040400.jpg");
+        QCOMPARE(form.width(), 120 + 244);
+
+        form.MonthCalendar1->showNextMonth(); // May: nothing
+        QCOMPARE(form.pictureName(), QString());
+        QCOMPARE(form.width(), 228);
+
+        form.MonthCalendar1->setCurrentPage(2005, 3); // the year field
+        QCOMPARE(form.pictureName(), folder + "20050331.jpg");
+        QCOMPARE(form.width(), 60 + 244);
+
+        form.MonthCalendar1->setCurrentPage(2004, 3); // back to the selection's own month
+        QCOMPARE(form.pictureName(), QString());
+        QCOMPARE(form.width(), 228);
+        QV_VERIFY_ENV(env);
+    }
+
     void widePictureIsScaledToTheBoxWidth()
     {
         TTestEnv env;

@@ -4,6 +4,7 @@
 #include "frame/StdUnitDates.h"
 #include "frame/StdUnitFields.h"
 #include "frame/Stockcfg.h"
+#include "records/Database.h"
 #include "records/SblBase.h"
 #include "securities/SymbolListFrm.h"
 #include "transfer/ImportFrm.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -221,6 +223,70 @@ private slots:
         QCOMPARE(d.VolumeDivisor, 100.0);
         QCOMPARE(int(d.Summary), 1);
         QCOMPARE(d.FieldRowCount, 6);
+        QV_VERIFY_ENV(env);
+    }
+
+    // A definition's divisor is a decimal number: it loads and saves unchanged.
+    void volumeDivisorKeepsItsDecimalValue_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("fraction") << 2.5 << "2.5";
+        QTest::newRow("above the spin range") << 2e7 << "20000000";
+        QTest::newRow("below one") << 0.25 << "0.25";
+        QTest::newRow("whole") << 1000.0 << "1000";
+    }
+    void volumeDivisorKeepsItsDecimalValue()
+    {
+        QFETCH(double, stored);
+        QFETCH(QString, shown);
+        TImportForm f;
+        f.setKind(TImportKind::Conversion);
+        TImportDefinition d = f.definition();
+        d.VolumeDivisor = stored;
+        f.applyDefinition(d);
+        QCOMPARE(f.Volume->text(), shown);
+        QCOMPARE(f.definition().VolumeDivisor, stored);
+        f.Volume->selectAll();
+        QTest::keyClicks(f.Volume, QStringLiteral("12.75"));
+        QCOMPARE(f.definition().VolumeDivisor, 12.75);
+    }
+
+    // "No" to the overwrite question leaves the price file as it was, byte
+    // for byte, and says nothing more.
+    void noToTheOverwriteQuestionLeavesTheFileUntouched()
+    {
+        TTestEnv env;
+        const QString data = env.writeFile("p.csv", kPriceFile);
+        const QString path = env.path("IBM.stk");
+        {
+            TDataBase db(path);
+            TPriceRecord r;
+            r.Date = QStringLiteral("19990104");
+            r.Close = 5;
+            QVERIFY(db.Insert(r));
+        }
+        const QByteArray before = TTestEnv::readFile(path);
+        QVERIFY(!before.isEmpty());
+        QueueModalScript([&](QDialog *d) {
+            auto *f = qobject_cast<TImportForm *>(d);
+            if (!f)
+                return int(QDialog::Rejected);
+            fillPrices(*f, data);
+            f->AppendToFile->setChecked(false);
+            f->ImportBtn->click();
+            return f->result();
+        });
+        env.messages.expectQuestion("Warning, This will overwrite the current Stock Data File, Proceed?",
+                                    false);
+        {
+            TDataBase db(path);
+            QVERIFY(!ImportPricesUi(nullptr, db));
+            QCOMPARE(db.RecordCount(), 1);
+        }
+        QCOMPARE(TTestEnv::readFile(path), before);
+        QCOMPARE(env.messages.said.size(), 1);
+        QCOMPARE(PendingModalScripts(), 0);
         QV_VERIFY_ENV(env);
     }
 

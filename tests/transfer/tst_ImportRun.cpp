@@ -418,9 +418,18 @@ private slots:
         int runs = 0;
         SetRunWatchAfterImportHook([&] { ++runs; });
         QVERIFY(!RunWatchAfterImport()); // the option is off in a new configuration
-        SetRunWatchAfterImportHook({});
         QCOMPARE(runs, 0);
+
+        LoadConfig();
+        ConfigRecord.RunWatch.RunWatchAfterImport = 1;
+        QVERIFY(SaveConfig());
+        QVERIFY(RunWatchAfterImport());
+        QCOMPARE(runs, 1);
+
+        SetRunWatchAfterImportHook({}); // on, but nobody to run it
         QVERIFY(!RunWatchAfterImport());
+        QCOMPARE(runs, 1);
+        QV_VERIFY_ENV(env);
     }
 };
 

@@ -6,17 +6,19 @@
 
 #include "frame/DateBoxUi.h"
 #include "frame/ModalUi.h"
+#include "frame/StatusFrm.h"
 #include "frame/StdUnitFiles.h"
 #include "frame/Stockcfg.h"
 #include "portfolio/Dividendsfrm.h"
+#include "portfolio/PortfolioSettings.h"
+#include "portfolio/PortfolioTransferUi.h"
 #include "portfolio/TransListFrm.h"
 #include "portfolio/Transationfrm.h"
 #include "records/TransDatabase.h"
 #include "transfer/ExportFrm.h"
 #include "transfer/ImportFrm.h"
-#include "portfolio/PortfolioSettings.h"
-#include "portfolio/PortfolioTransferUi.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -49,6 +51,45 @@ QStringList items(QListWidget *list)
         out << list->item(i)->text();
     return out;
 }
+
+// The transactions or the dividends window of portfolio "P".
+std::unique_ptr<TTransListForm> listForm(bool trades)
+{
+    if (trades)
+        return std::make_unique<TTransationForm>(QStringLiteral("P"), 321);
+    return std::make_unique<TDividendsForm>(QStringLiteral("P"), 321);
+}
+
+// A comma file with MM/DD/YYYY dates, its fields in the rows' order.
+void fillImport(TImportForm &f, const QString &in, bool append, int fieldCount)
+{
+    f.ImportFileName->setText(in);
+    f.ImportFormat->setCurrentIndex(1);
+    f.DateFormat->setCurrentIndex(2); // without a date form Import stays off
+    f.AppendToFile->setChecked(append);
+    for (int r = 0; r < fieldCount; ++r)
+        f.ImportGridDragDrop(r, QStringLiteral("Field %1").arg(r + 1));
+}
+
+// Passes every box on to the test's script and notes whether a progress
+// window stood on screen when it came.
+class TProgressSpy : public TMessageResponder
+{
+public:
+    explicit TProgressSpy(TMessageResponder *next) : m_next(next) { SetMessageResponder(this); }
+    ~TProgressSpy() override { SetMessageResponder(m_next); }
+    TMsgResult respond(TMsgIcon icon, const QString &text, TMsgButtons buttons) override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TStatusForm *>(w) && w->isVisible())
+                progressShownAt << text;
+        return m_next->respond(icon, text, buttons);
+    }
+    QStringList progressShownAt;
+
+private:
+    TMessageResponder *m_next;
+};
 
 void pick(TExportForm &f, const QString &field)
 {
@@ -231,11 +272,7 @@ private slots:
             lines += QString::asprintf(trades ? "IBM,01/%02d/2001,10,12.5,1\r\n" : "IBM,01/%02d/2001,2.5\r\n", day)
                          .toLatin1();
         const QString in = env.writeFile("in.csv", lines);
-        std::unique_ptr<TTransListForm> form;
-        if (trades)
-            form = std::make_unique<TTransationForm>(QStringLiteral("P"), 321);
-        else
-            form = std::make_unique<TDividendsForm>(QStringLiteral("P"), 321);
+        std::unique_ptr<TTransListForm> form = listForm(trades);
         form->show();
         QVERIFY(form->file() && form->file()->IsOpen());
         const int fieldCount = trades ? 5 : 3;
@@ -243,12 +280,7 @@ private slots:
             auto *f = qobject_cast<TImportForm *>(d);
             if (!f)
                 return 99;
-            f->ImportFileName->setText(in);
-            f->ImportFormat->setCurrentIndex(1);
-            f->DateFormat->setCurrentIndex(2);
-            f->AppendToFile->setChecked(true);
-            for (int r = 0; r < fieldCount; ++r)
-                f->ImportGridDragDrop(r, QStringLiteral("Field %1").arg(r + 1));
+            fillImport(*f, in, true, fieldCount);
             f->ImportBtn->click();
             // Delivered by the first repaint of the progress window, inside the run.
             QCoreApplication::postEvent(form.get(), new QEvent(QEvent::WindowActivate));
@@ -260,6 +292,51 @@ private slots:
         QVERIFY(!form->fileHeld());
         QCOMPARE(form->file()->RecordCount(), 28);
         QCOMPARE(form->cellText(0, 0), QStringLiteral("IBM"));
+        QCOMPARE(PendingModalScripts(), 0);
+        QV_VERIFY_ENV(env);
+    }
+
+    // The overwrite question comes before the progress window, which never
+    // shows when the answer is No.
+    void overwriteQuestionComesBeforeTheProgressWindow_data()
+    {
+        QTest::addColumn<bool>("trades");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("transactions, no") << true << false;
+        QTest::newRow("transactions, yes") << true << true;
+        QTest::newRow("dividends, no") << false << false;
+    }
+
+    void overwriteQuestionComesBeforeTheProgressWindow()
+    {
+        QFETCH(bool, trades);
+        QFETCH(bool, yes);
+        TTestEnv env;
+        makeFolders(env);
+        const QString in =
+            env.writeFile("in.csv", trades ? "IBM,01/05/2001,10,12.5,1\r\n" : "IBM,01/05/2001,2.5\r\n");
+        std::unique_ptr<TTransListForm> form = listForm(trades);
+        form->reopenFile();
+        const int fieldCount = trades ? 5 : 3;
+        QueueModalScript([&](QDialog *d) {
+            auto *f = qobject_cast<TImportForm *>(d);
+            if (!f)
+                return 99;
+            fillImport(*f, in, false, fieldCount);
+            if (!f->ImportBtn->isEnabled())
+                return 98;
+            f->ImportBtn->click();
+            return f->result();
+        });
+        const QString question =
+            trades ? QStringLiteral("Warning, This will overwrite the current Transation File, Proceed?")
+                   : QStringLiteral("Warning, This will overwrite the current Dividend File, Proceed?");
+        env.messages.expectQuestion(question, yes);
+        TProgressSpy spy(&env.messages);
+        form->ImportBtn->click();
+        QVERIFY(!spy.progressShownAt.contains(question));
+        QCOMPARE(form->file()->RecordCount(), yes ? 1 : 0);
+        QCOMPARE(env.messages.texts().size(), yes ? 2 : 1);
         QCOMPARE(PendingModalScripts(), 0);
         QV_VERIFY_ENV(env);
     }

@@ -19,7 +19,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "quorvane_sample: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("quorvane_sample: %d TTRC prices, %d securities, %d portfolio records in %s\n", summary.prices,
-                summary.securities, summary.portfolioRecords, qPrintable(workspace));
+    std::printf("quorvane_sample: %d TTRC prices, %d securities, %d portfolio records in %s\n",
+                summary.prices, summary.securities, summary.portfolioRecords, qPrintable(workspace));
     return 0;
 }

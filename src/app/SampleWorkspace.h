@@ -10,7 +10,7 @@
 
 struct TSampleSummary
 {
-    int prices = 0;           // days of the real history written
+    int prices = 0; // days of the real history written
     int securities = 0;
     int portfolioRecords = 0; // trades and dividends written
 };

@@ -96,10 +96,11 @@ TStartRequest ParseStartArguments(const QStringList &arguments)
 
 QString StartUsageText()
 {
-    QString text = QStringLiteral("Usage: quorvane [FOLDER]\n"
-                                  "       quorvane --sample FOLDER\n\n"
-                                  "The Quorvane keeps its data in FOLDER, by default in $XDG_DATA_HOME/quorvane\n"
-                                  "(~/.local/share/quorvane), and makes the folder on first start.\n\n");
+    QString text =
+        QStringLiteral("Usage: quorvane [FOLDER]\n"
+                       "       quorvane --sample FOLDER\n\n"
+                       "The Quorvane keeps its data in FOLDER, by default in $XDG_DATA_HOME/quorvane\n"
+                       "(~/.local/share/quorvane), and makes the folder on first start.\n\n");
     for (const TStartOption &o : kStartOptions) {
         QString form = QString::fromLatin1(o.name);
         if (o.argument)
@@ -180,7 +181,8 @@ QString PrepareWorkspace(const TWorkspace &workspace, const QString &sampleCsv)
     // those from the usual start-up step as well.
     for (const char *name : kDataFolders) {
         if (!QDir(base).mkpath(QString::fromLatin1(name)))
-            return QStringLiteral("cannot make the folder %1").arg(QDir(base).filePath(QString::fromLatin1(name)));
+            return QStringLiteral("cannot make the folder %1")
+                .arg(QDir(base).filePath(QString::fromLatin1(name)));
     }
     return QString();
 }

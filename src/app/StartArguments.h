@@ -40,7 +40,7 @@ QString StartVersionText();
 // tests from temporary folders.
 struct TStartPlace
 {
-    QString programFolder;       // the program file's folder
+    QString programFolder; // the program file's folder
     bool programFolderWritable = true;
     QString workingFolder;       // the current folder at start
     QString dataHome;            // $XDG_DATA_HOME as set (may be empty)
@@ -58,12 +58,12 @@ bool IsInstalledProgram(const TStartPlace &place);
 
 struct TWorkspace
 {
-    QString baseFolder;    // ends in a separator
-    QString programFolder; // ends in a separator
-    QString fallbackFolder; // installed copies of the start-up picture and sound, or empty
+    QString baseFolder;       // ends in a separator
+    QString programFolder;    // ends in a separator
+    QString fallbackFolder;   // installed copies of the start-up picture and sound, or empty
     bool makeFolders = false; // create the workspace and its data folders before start-up
     bool fillSample = false;
-    QString error;         // the request cannot be met (for example --sample on a folder in use)
+    QString error; // the request cannot be met (for example --sample on a folder in use)
 };
 
 TWorkspace ChooseWorkspace(const TStartRequest &request, const TStartPlace &place);

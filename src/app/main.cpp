@@ -22,10 +22,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
 #include <QThread>
-#include <QFileInfo>
 #include <csignal>
 #include <cstdio>
 #include <memory>

@@ -26,7 +26,8 @@ QString WithInstalledCopy(const QString &path)
     const QFileInfo info(path);
     // Only the program's own files: a picture the settings point elsewhere
     // is the user's, and its absence is theirs to see.
-    if (QDir::cleanPath(info.absolutePath()) != QDir::cleanPath(QFileInfo(ProgramFolder()).absoluteFilePath()))
+    if (QDir::cleanPath(info.absolutePath()) !=
+        QDir::cleanPath(QFileInfo(ProgramFolder()).absoluteFilePath()))
         return path;
     const QString copy = WithBackslash(g_installedCopiesFolder) + info.fileName();
     return QFileInfo(copy).isFile() ? copy : path;

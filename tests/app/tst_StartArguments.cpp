@@ -35,7 +35,8 @@ TStartPlace placeIn(const QString &root, bool installed)
     QDir().mkpath(place.workingFolder);
     if (installed) {
         QDir().mkpath(root + QStringLiteral("share/quorvane"));
-        place.installedDataFolder = InstalledDataFolderFor(place.programFolder, QStringLiteral("../share/quorvane"));
+        place.installedDataFolder =
+            InstalledDataFolderFor(place.programFolder, QStringLiteral("../share/quorvane"));
     }
     return place;
 }
@@ -55,16 +56,20 @@ private slots:
         QTest::addColumn<bool>("sample");
 
         QTest::newRow("none: the default workspace") << QStringList{} << TStartAction::Start << "" << false;
-        QTest::newRow("a folder") << QStringList{"/data/mine"} << TStartAction::Start << "/data/mine" << false;
-        QTest::newRow("sample into a folder") << QStringList{"--sample", "new"} << TStartAction::Start << "new" << true;
+        QTest::newRow("a folder") << QStringList{"/data/mine"} << TStartAction::Start << "/data/mine"
+                                  << false;
+        QTest::newRow("sample into a folder")
+            << QStringList{"--sample", "new"} << TStartAction::Start << "new" << true;
         QTest::newRow("help") << QStringList{"--help"} << TStartAction::PrintHelp << "" << false;
-        QTest::newRow("help wins over a folder") << QStringList{"f", "-h"} << TStartAction::PrintHelp << "" << false;
+        QTest::newRow("help wins over a folder")
+            << QStringList{"f", "-h"} << TStartAction::PrintHelp << "" << false;
         QTest::newRow("version") << QStringList{"--version"} << TStartAction::PrintVersion << "" << false;
-        QTest::newRow("sample without its folder") << QStringList{"--sample"} << TStartAction::Refuse << "" << false;
+        QTest::newRow("sample without its folder")
+            << QStringList{"--sample"} << TStartAction::Refuse << "" << false;
         QTest::newRow("unknown option") << QStringList{"--update"} << TStartAction::Refuse << "" << false;
         QTest::newRow("two folders") << QStringList{"a", "b"} << TStartAction::Refuse << "" << false;
-        QTest::newRow("sample and another folder") << QStringList{"--sample", "a", "b"} << TStartAction::Refuse << ""
-                                                   << false;
+        QTest::newRow("sample and another folder")
+            << QStringList{"--sample", "a", "b"} << TStartAction::Refuse << "" << false;
         QTest::newRow("empty folder name") << QStringList{""} << TStartAction::Refuse << "" << false;
     }
 
@@ -106,11 +111,14 @@ private slots:
         QTest::addColumn<bool>("makeFolders");
 
         QTest::newRow("build tree: working folder and program folder as always")
-            << false << true << "" << QStringList{} << "cwd/" << "bin/" << false << false;
+            << false << true << "" << QStringList{} << "cwd/"
+            << "bin/" << false << false;
         QTest::newRow("build tree given a folder: that folder is the whole workspace")
-            << false << true << "" << QStringList{"ws"} << "cwd/ws/" << "cwd/ws/" << false << true;
+            << false << true << "" << QStringList{"ws"} << "cwd/ws/"
+            << "cwd/ws/" << false << true;
         QTest::newRow("installed: $XDG_DATA_HOME/quorvane")
-            << true << false << "@/xdg" << QStringList{} << "xdg/quorvane/" << "xdg/quorvane/" << true << true;
+            << true << false << "@/xdg" << QStringList{} << "xdg/quorvane/"
+            << "xdg/quorvane/" << true << true;
         QTest::newRow("installed, no $XDG_DATA_HOME: ~/.local/share/quorvane")
             << true << false << "" << QStringList{} << "home/.local/share/quorvane/"
             << "home/.local/share/quorvane/" << true << true;
@@ -124,7 +132,8 @@ private slots:
             << false << false << "" << QStringList{} << "home/.local/share/quorvane/"
             << "home/.local/share/quorvane/" << false << true;
         QTest::newRow("installed, given a folder")
-            << true << false << "@/xdg" << QStringList{"@/mine"} << "mine/" << "mine/" << true << true;
+            << true << false << "@/xdg" << QStringList{"@/mine"} << "mine/"
+            << "mine/" << true << true;
     }
 
     void workspaceChoice()
@@ -212,7 +221,7 @@ private slots:
 
     void startupPictureAndSoundFallBackToTheInstalledCopies_data()
     {
-        QTest::addColumn<QString>("asked");       // relative to the root
+        QTest::addColumn<QString>("asked"); // relative to the root
         QTest::addColumn<bool>("workspaceHasOwn");
         QTest::addColumn<bool>("installedCopies");
         QTest::addColumn<QString>("used");
@@ -221,7 +230,8 @@ private slots:
         QTest::newRow("workspace's own wins") << "ws/stock.bmp" << true << true << "ws/stock.bmp";
         QTest::newRow("sound") << "ws/scanid.wav" << false << true << "share/scanid.wav";
         QTest::newRow("no installed copy of that name") << "ws/link.wav" << false << true << "ws/link.wav";
-        QTest::newRow("a file elsewhere is the user's") << "pics/stock.bmp" << false << true << "pics/stock.bmp";
+        QTest::newRow("a file elsewhere is the user's")
+            << "pics/stock.bmp" << false << true << "pics/stock.bmp";
         QTest::newRow("build tree: no copies") << "ws/stock.bmp" << false << false << "ws/stock.bmp";
     }
 

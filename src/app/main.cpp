@@ -109,7 +109,10 @@ int main(int argc, char **argv)
     if (problem.isEmpty() && !QDir::setCurrent(workspace.baseFolder))
         problem = QStringLiteral("cannot work in the folder %1").arg(workspace.baseFolder);
     if (!problem.isEmpty()) {
+        // Started from the desktop menu there is no terminal to read.
         std::fprintf(stderr, "quorvane: %s\n", qPrintable(problem));
+        InstallMessageBoxes();
+        ShowError(QStringLiteral("The Quorvane Cannot Start: ") + problem);
         return 1;
     }
     SetInstalledCopiesFolder(workspace.fallbackFolder);

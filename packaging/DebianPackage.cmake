@@ -34,10 +34,13 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quorvane.org/")
 # The libraries the program links come from the binary (dpkg-shlibdeps).
 # Qt loads its window-system plugin at run time, out of the linker's sight,
 # so that one package is named here; the fonts stand in for the faces the
-# windows ask for by name.
+# windows ask for by name. xdg-utils (the default note viewer, xdg-open) is
+# only suggested: its recommendations reach as far as a terminal emulator,
+# and every desktop has it anyway.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-dejavu-core, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xdg-utils")
 set(CPACK_PACKAGE_DESCRIPTION
     "The Quorvane is a desktop program for a private investor who follows a set
 of securities and keeps one or more portfolios. It keeps daily price

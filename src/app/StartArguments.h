@@ -10,8 +10,10 @@
 // start-up picture and sound come from the installed copies until the
 // workspace has its own.
 //
-// Every option is one row of kStartOptions; a new one is a new row and a
-// case in StartWith().
+// All command-line handling lives here: every option is one row of
+// kStartOptions (which the usage text is made from) and one branch of
+// ParseStartArguments(); an option that does something other than start the
+// windows adds a TStartAction, which main() answers.
 
 #include <QString>
 #include <QStringList>

@@ -8,6 +8,7 @@
 #include "frame/PrinterUi.h"
 #include "frame/StdUnit.h"
 #include "frame/StdUnitShellUi.h"
+#include "frame/InstalledCopies.h"
 #include "frame/Stockcfg.h"
 #include "app/SettingsFrm.h"
 #include "frame/WindowListFrm.h"
@@ -207,7 +208,8 @@ void TMainForm::buildMenus()
 void TMainForm::LoadBackground()
 {
     m_background = QImage();
-    m_backgroundPath = GetFiles().Background;
+    // An installed program's own picture stands in until the workspace has one.
+    m_backgroundPath = WithInstalledCopy(GetFiles().Background);
     TBackgroundLoad load = LoadBackgroundPicture(m_backgroundPath);
     if (!load.error.isEmpty())
         ShowError(load.error);

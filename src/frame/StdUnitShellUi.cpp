@@ -3,6 +3,7 @@
 #include "frame/Clock.h"
 #include "frame/StatusFrm.h"
 #include "frame/StdUnitFiles.h"
+#include "frame/InstalledCopies.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,8 +14,10 @@
 #include <QThread>
 #include <QUrl>
 
-void PlaySoundFile(const QString &path, bool wait)
+void PlaySoundFile(const QString &configuredPath, bool wait)
 {
+    // An installed program's own sounds stand in until the workspace has them.
+    const QString path = WithInstalledCopy(configuredPath);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     // One effect per call; an asynchronous one lives until it stops playing.

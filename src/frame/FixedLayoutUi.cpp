@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -18,6 +19,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -186,6 +188,43 @@ double WidenToFitTexts(QWidget *window, double most)
     return factor;
 }
 
+void FitWindowFrame(QWidget *window)
+{
+    Qt::WindowFlags flags = window->windowFlags();
+    const Qt::WindowFlags type = flags & Qt::WindowType_Mask;
+    if (type != Qt::Window && type != Qt::Dialog)
+        return;
+    if (qobject_cast<QMessageBox *>(window)) {
+        // A message box only answers a question: nothing to minimise, nothing
+        // to enlarge, its one frame button is the close box.
+        flags = type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    } else {
+        const bool fixedSize =
+            window->minimumSize() == window->maximumSize() || flags.testFlag(Qt::MSWindowsFixedSizeDialogHint);
+        if (!fixedSize)
+            return;
+        // Without the customise hint the window manager draws every button,
+        // so the ones the window keeps are named here.
+        if (!flags.testFlag(Qt::CustomizeWindowHint)) {
+            flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                     Qt::WindowCloseButtonHint;
+            if (type == Qt::Window)
+                flags |= Qt::WindowMinimizeButtonHint;
+        }
+        // A window whose controls sit at fixed pixels has nothing to show in
+        // more room.
+        flags &= ~Qt::WindowMaximizeButtonHint;
+    }
+    if (flags == window->windowFlags())
+        return;
+    // Changing the flags the ordinary way re-creates a window and hides it;
+    // this runs as it shows, so the window keeps its native handle and the
+    // new buttons go straight to it.
+    window->overrideWindowFlags(flags);
+    if (QWindow *handle = window->windowHandle())
+        handle->setFlags(flags);
+}
+
 namespace {
 
 class TTextFitting : public QObject
@@ -200,8 +239,10 @@ protected:
         // width; a window shown again (after a hide or a minimise) already fits.
         if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
             auto *w = static_cast<QWidget *>(watched);
-            if (w->isWindow())
+            if (w->isWindow()) {
                 WidenToFitTexts(w);
+                FitWindowFrame(w);
+            }
         }
         return false;
     }

@@ -33,7 +33,11 @@ QList<TCutText> CutTexts(QWidget *window);
 // the factor used: 1 when everything fitted already.
 double WidenToFitTexts(QWidget *window, double most = 1.6);
 
-// From here on every window of the program is fitted this way just before it
-// shows. Windows arranged by layouts (message boxes, file dialogs) have no
-// fixed-position controls and are left as they are.
+// A window of fixed size loses its maximise box, a message box keeps only
+// its close box; other windows are left as they are.
+void FitWindowFrame(QWidget *window);
+
+// From here on every window of the program is fitted this way, and its frame
+// buttons trimmed, just before it shows. Windows arranged by layouts (message
+// boxes, file dialogs) have no fixed-position controls and keep their width.
 void InstallTextFitting();

@@ -42,8 +42,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -123,6 +126,52 @@ private slots:
         (new QLabel(QString(40, QLatin1Char('W')), &tiny))->setGeometry(0, 0, 20, 20);
         QCOMPARE(WidenToFitTexts(&tiny, 1.5), 1.5);
         QCOMPARE(tiny.width(), 150);
+    }
+
+    void frameButtons_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("minimise");
+        QTest::addColumn<bool>("maximise");
+        QTest::newRow("fixed window") << "fixedWindow" << true << false;
+        QTest::newRow("fixed dialog") << "fixedDialog" << false << false;
+        QTest::newRow("fixed-border hint") << "hintedDialog" << false << false;
+        QTest::newRow("sizeable window") << "sizeableWindow" << true << true;
+        QTest::newRow("message box") << "messageBox" << false << false;
+        QTest::newRow("settings dialog") << "settings" << false << false;
+    }
+
+    // Maximise only where the window can grow; a message box has the close box alone.
+    void frameButtons()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, minimise);
+        QFETCH(bool, maximise);
+        std::unique_ptr<QWidget> w;
+        if (kind == QLatin1String("fixedWindow")) {
+            w = std::make_unique<QWidget>();
+            w->setFixedSize(200, 100);
+        } else if (kind == QLatin1String("fixedDialog")) {
+            w = std::make_unique<QDialog>();
+            w->setFixedSize(200, 100);
+        } else if (kind == QLatin1String("hintedDialog")) {
+            w = std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        } else if (kind == QLatin1String("sizeableWindow")) {
+            w = std::make_unique<QWidget>();
+            w->resize(200, 100);
+        } else if (kind == QLatin1String("messageBox")) {
+            w = std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("T"), QStringLiteral("Sure?"),
+                                              QMessageBox::Yes | QMessageBox::No);
+        } else {
+            w = std::make_unique<TSettingsForm>();
+        }
+        w->show();
+        const Qt::WindowFlags flags = w->windowHandle()->flags();
+        QCOMPARE(flags.testFlag(Qt::WindowMaximizeButtonHint), maximise);
+        QCOMPARE(flags.testFlag(Qt::WindowMinimizeButtonHint), minimise);
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint) || !flags.testFlag(Qt::CustomizeWindowHint));
+        QCOMPARE(w->windowFlags(), flags);
+        QVERIFY(w->isVisible());
     }
 
     // Every window and dialog as it first shows, and the import dialog in each

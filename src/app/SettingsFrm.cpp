@@ -142,6 +142,11 @@ TSettingsForm::TSettingsForm(QWidget *parent) : QDialog(parent)
     PageControl1->addTab(portfolioPage(), QStringLiteral("Portfolio"));
     PageControl1->addTab(runWatchPage(), QStringLiteral("Run Watch"));
     PageControl1->addTab(miscPage(), QStringLiteral("Misc."));
+    // All eight tabs stay in sight with their whole texts: no scroll arrows,
+    // no shortened captions. The tab row then asks for its full width and the
+    // dialog grows to it under a larger desktop font.
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setElideMode(Qt::ElideNone);
 
     OKBtn = named(new QPushButton(QStringLiteral("&OK"), this), "OKBtn");
     OKBtn->setDefault(true);

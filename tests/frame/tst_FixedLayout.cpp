@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -172,6 +173,21 @@ private slots:
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint) || !flags.testFlag(Qt::CustomizeWindowHint));
         QCOMPARE(w->windowFlags(), flags);
         QVERIFY(w->isVisible());
+    }
+
+    void settingsShowsEveryTabWhole()
+    {
+        TTestEnv env;
+        TSettingsForm settings;
+        settings.show();
+        QTabBar *bar = settings.PageControl1->tabBar();
+        QCOMPARE(bar->count(), 8);
+        for (int i = 0; i < bar->count(); ++i) {
+            const QString text = bar->tabText(i);
+            QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(text));
+            QVERIFY2(bar->tabRect(i).width() >= bar->fontMetrics().horizontalAdvance(text), qPrintable(text));
+        }
+        QVERIFY(settings.PageControl1->rect().contains(bar->geometry()));
     }
 
     // Every window and dialog as it first shows, and the import dialog in each

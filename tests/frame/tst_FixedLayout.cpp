@@ -40,11 +40,15 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <memory>
@@ -127,6 +131,78 @@ private slots:
         (new QLabel(QString(40, QLatin1Char('W')), &tiny))->setGeometry(0, 0, 20, 20);
         QCOMPARE(WidenToFitTexts(&tiny, 1.5), 1.5);
         QCOMPARE(tiny.width(), 150);
+    }
+
+    // A marked grid grows to its rows; what lies below moves down and the
+    // group and window grow by as much. An unmarked grid keeps scrolling.
+    void growsForTheRowsAGridMustShow()
+    {
+        QWidget form;
+        form.setFixedSize(300, 200);
+        auto *group = new QGroupBox(QStringLiteral("Fields"), &form);
+        group->setGeometry(4, 10, 292, 64);
+        auto *grid = new QTableWidget(6, 2, group);
+        grid->setGeometry(8, 18, 276, 40);
+        grid->horizontalHeader()->hide();
+        ShowEveryRow(grid);
+        auto *beside = new QTableWidget(6, 2, &form); // same rows, not marked
+        beside->setGeometry(4, 80, 292, 40);
+        auto *button = new QPushButton(QStringLiteral("OK"), &form);
+        button->setGeometry(100, 160, 80, 25);
+        QCOMPARE(ShortGrids(&form).size(), 1);
+        form.show();
+        QVERIFY(ShortGrids(&form).isEmpty());
+        const int grew = grid->height() - 40;
+        QVERIFY(grew > 0);
+        for (int r = 0; r < grid->rowCount(); ++r)
+            QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(r, 0))));
+        QCOMPARE(group->height(), 64 + grew);
+        QCOMPARE(beside->geometry(), QRect(4, 80 + grew, 292, 40));
+        QCOMPARE(button->y(), 160 + grew);
+        QCOMPARE(button->x(), 100);
+        QCOMPARE(form.height(), 200 + grew);
+        QCOMPARE(form.minimumHeight(), form.maximumHeight());
+        QCOMPARE(GrowToShowRows(&form), 0); // tall enough now: nothing moves
+    }
+
+    // Every field row of the import dialog is in sight, whatever the kind and
+    // under a larger desktop font.
+    void importShowsEveryFieldRow_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("points");
+        for (int points : {0, 13})
+            for (auto kind : {TImportKind::Symbols, TImportKind::Prices, TImportKind::Transactions,
+                              TImportKind::Dividends, TImportKind::Conversion})
+                QTest::addRow("kind %d, %d pt", int(kind), points) << int(kind) << points;
+    }
+
+    void importShowsEveryFieldRow()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, points);
+        TTestEnv env;
+        const QFont before = QApplication::font();
+        if (points > 0) {
+            QFont big = before;
+            big.setPointSize(points);
+            QApplication::setFont(big);
+        }
+        {
+            TImportForm form;
+            form.setKind(TImportKind(kind));
+            form.show();
+            QTableWidget *grid = form.ImportGrid;
+            QVERIFY(grid->rowCount() >= 3);
+            for (int r = 0; r < grid->rowCount(); ++r)
+                QVERIFY2(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(r, 0))),
+                         qPrintable(grid->item(r, 0)->text()));
+            QCOMPARE(describe(CutTexts(&form)), QString());
+            // The buttons stay under the grid, inside the window.
+            QVERIFY(form.ImportBtn->y() > grid->mapTo(&form, QPoint(0, grid->height())).y());
+            QVERIFY(form.ImportBtn->geometry().bottom() < form.height());
+        }
+        QApplication::setFont(before);
     }
 
     void frameButtons_data()

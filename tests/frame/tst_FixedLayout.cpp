@@ -10,6 +10,7 @@
 #include "app/SettingsFrm.h"
 #include "frame/StatusFrm.h"
 #include "frame/StdUnit.h"
+#include "frame/TextColors.h"
 #include "frame/Stockcfg.h"
 #include "frame/WindowListFrm.h"
 #include "portfolio/DividendAddEditFrm.h"
@@ -63,6 +64,33 @@ QString describe(const QList<TCutText> &cuts)
                    .arg(c.Widget->metaObject()->className(), c.Text)
                    .arg(c.Need)
                    .arg(c.Room);
+    return out.join(QStringLiteral("; "));
+}
+
+// How far apart two colours read (1 to 21); below 3 a text is hard to see.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto lum = [](const QColor &c) {
+        const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double x = lum(a), y = lum(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The shown labels whose text colour all but vanishes on the window behind them.
+QString hiddenTexts(QWidget *window)
+{
+    QStringList out;
+    const QColor paper = window->palette().color(window->backgroundRole());
+    for (QLabel *l : window->findChildren<QLabel *>()) {
+        if (!l->isVisibleTo(window) || l->text().isEmpty() || !l->pixmap().isNull())
+            continue;
+        l->ensurePolished();
+        const QColor ink = l->palette().color(l->foregroundRole());
+        if (contrast(ink, paper) < 3)
+            out << QStringLiteral("'%1' %2 on %3").arg(l->text(), ink.name(), paper.name());
+    }
     return out.join(QStringLiteral("; "));
 }
 
@@ -203,6 +231,45 @@ private slots:
             QVERIFY(form.ImportBtn->geometry().bottom() < form.height());
         }
         QApplication::setFont(before);
+    }
+
+    // Under a dark desktop scheme the program's "black" texts take the
+    // scheme's text colour; its red texts stay red.
+    void darkSchemeKeepsTextsReadable()
+    {
+        TTestEnv env;
+        for (const char *f : {"symbol", "watch", "notes", "data", "port"})
+            QDir().mkpath(env.path(f));
+        const QPalette light = QApplication::palette();
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+        dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+        dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+        dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+        dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+        dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+        QApplication::setPalette(dark);
+        {
+            TPortfolioForm holdings;
+            holdings.show();
+            QCOMPARE(hiddenTexts(&holdings), QString());
+            TReturnEstForm estimate;
+            estimate.show();
+            QCOMPARE(hiddenTexts(&estimate), QString());
+            TInvalidDateForm invalid;
+            invalid.showInvalidDate(QStringLiteral("ABC"), QStringLiteral("Abc Corp"), Qt::black);
+            invalid.show();
+            QCOMPARE(hiddenTexts(&invalid), QString());
+            invalid.showInvalidDate(QStringLiteral("ABC"), QStringLiteral("Abc Corp"), Qt::red);
+            for (QLabel *l : invalid.findChildren<QLabel *>())
+                if (l->text() == QLatin1String("Abc Corp"))
+                    QCOMPARE(l->palette().color(QPalette::WindowText), QColor(Qt::red));
+            QLabel marked;
+            marked.setStyleSheet(TextColorStyle(true));
+            marked.ensurePolished();
+            QCOMPARE(marked.palette().color(marked.foregroundRole()), QColor(Qt::red));
+        }
+        QApplication::setPalette(light);
     }
 
     void frameButtons_data()

@@ -463,8 +463,9 @@ void TSettingsForm::fill(const TSettingsValues &v)
     int font = FontList->findText(v.FontName, Qt::MatchExactly);
     if (font < 0 && !v.FontName.isEmpty()) {
         const QString face = QFontInfo(QFont(v.FontName)).family();
-        FontList->insertItem(0, face.isEmpty() ? v.FontName : QStringLiteral("%1 (shown as %2)").arg(v.FontName, face),
-                             v.FontName);
+        FontList->insertItem(
+            0, face.isEmpty() ? v.FontName : QStringLiteral("%1 (shown as %2)").arg(v.FontName, face),
+            v.FontName);
         font = 0;
     }
     FontList->setCurrentIndex(font);

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QScrollBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -290,8 +289,8 @@ void FitWindowFrame(QWidget *window)
         // to enlarge, its one frame button is the close box.
         flags = type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     } else {
-        const bool fixedSize =
-            window->minimumSize() == window->maximumSize() || flags.testFlag(Qt::MSWindowsFixedSizeDialogHint);
+        const bool fixedSize = window->minimumSize() == window->maximumSize() ||
+                               flags.testFlag(Qt::MSWindowsFixedSizeDialogHint);
         if (!fixedSize)
             return;
         // Without the customise hint the window manager draws every button,

@@ -42,6 +42,6 @@ QRectF FitCentred(const QSizeF &picture, const QRectF &area)
     if (picture.isEmpty() || area.isEmpty())
         return QRectF(area.center(), QSizeF(0, 0));
     const QSizeF size = picture.scaled(area.size(), Qt::KeepAspectRatio);
-    return QRectF(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2,
-                  size.width(), size.height());
+    return QRectF(area.left() + (area.width() - size.width()) / 2,
+                  area.top() + (area.height() - size.height()) / 2, size.width(), size.height());
 }

@@ -13,4 +13,5 @@ QString TextColorStyle(bool red);
 
 // The colour to show a text the program gives as `color`: black becomes the
 // palette's colour for `role`, any other colour is kept.
-QColor ShownTextColor(const QColor &color, const QPalette &palette, QPalette::ColorRole role = QPalette::WindowText);
+QColor ShownTextColor(const QColor &color, const QPalette &palette,
+                      QPalette::ColorRole role = QPalette::WindowText);

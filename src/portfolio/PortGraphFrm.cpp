@@ -298,9 +298,10 @@ void TPortGraphForm::PrintBtnClick()
     Chart1->scene()->render(&painter, chartTarget, source, Qt::KeepAspectRatio);
     // The result line keeps its size relative to the chart.
     QFont footerFont = FooterLabel->font();
-    footerFont.setPixelSize(std::max(1, int(std::lround(QFontInfo(FooterLabel->font()).pixelSize() * scale))));
-    drawFooter(painter, QRectF(target.left(), chartTarget.bottom(), target.width(), footer * scale), footerFont,
-               FooterLabel->text());
+    footerFont.setPixelSize(
+        std::max(1, int(std::lround(QFontInfo(FooterLabel->font()).pixelSize() * scale))));
+    drawFooter(painter, QRectF(target.left(), chartTarget.bottom(), target.width(), footer * scale),
+               footerFont, FooterLabel->text());
     painter.end();
 }
 

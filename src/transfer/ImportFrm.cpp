@@ -10,8 +10,8 @@
 #include "records/Database.h"
 #include "records/SblBase.h"
 #include "transfer/ImportPreview.h"
-#include "transfer/UpdatePrices.h"
 #include "transfer/ImportRun.h"
+#include "transfer/UpdatePrices.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,15 +3,15 @@
 // over the program's dialogs and windows as they first show.
 
 #include "TestEnv.h"
-#include "chart/Overlayfrm.h"
 #include "app/AboutFrm.h"
+#include "app/SettingsFrm.h"
+#include "chart/Overlayfrm.h"
 #include "frame/FixedLayoutUi.h"
 #include "frame/InvalidDateFrm.h"
-#include "app/SettingsFrm.h"
 #include "frame/StatusFrm.h"
 #include "frame/StdUnit.h"
-#include "frame/TextColors.h"
 #include "frame/Stockcfg.h"
+#include "frame/TextColors.h"
 #include "frame/WindowListFrm.h"
 #include "portfolio/DividendAddEditFrm.h"
 #include "portfolio/Passwordfrm.h"
@@ -71,7 +71,9 @@ QString describe(const QList<TCutText> &cuts)
 double contrast(const QColor &a, const QColor &b)
 {
     const auto lum = [](const QColor &c) {
-        const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        const auto lin = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
         return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
     };
     const double x = lum(a), y = lum(b);
@@ -304,8 +306,8 @@ private slots:
             w = std::make_unique<QWidget>();
             w->resize(200, 100);
         } else if (kind == QLatin1String("messageBox")) {
-            w = std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("T"), QStringLiteral("Sure?"),
-                                              QMessageBox::Yes | QMessageBox::No);
+            w = std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("T"),
+                                              QStringLiteral("Sure?"), QMessageBox::Yes | QMessageBox::No);
         } else {
             w = std::make_unique<TSettingsForm>();
         }

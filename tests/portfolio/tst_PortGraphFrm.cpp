@@ -217,7 +217,11 @@ private slots:
         // In the middle both ways (the printable margins are alike).
         const QPoint off = ink.center() - page.rect().center();
         QVERIFY2(qAbs(off.x()) < page.width() / 12 && qAbs(off.y()) < page.height() / 12,
-                 qPrintable(QStringLiteral("%1,%2 of %3x%4").arg(off.x()).arg(off.y()).arg(page.width()).arg(page.height())));
+                 qPrintable(QStringLiteral("%1,%2 of %3x%4")
+                                .arg(off.x())
+                                .arg(off.y())
+                                .arg(page.width())
+                                .arg(page.height())));
         QV_VERIFY_ENV(env);
     }
 

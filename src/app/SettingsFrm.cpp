@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -142,6 +143,11 @@ TSettingsForm::TSettingsForm(QWidget *parent) : QDialog(parent)
     PageControl1->addTab(portfolioPage(), QStringLiteral("Portfolio"));
     PageControl1->addTab(runWatchPage(), QStringLiteral("Run Watch"));
     PageControl1->addTab(miscPage(), QStringLiteral("Misc."));
+    // All eight tabs stay in sight with their whole texts: no scroll arrows,
+    // no shortened captions. The tab row then asks for its full width and the
+    // dialog grows to it under a larger desktop font.
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setElideMode(Qt::ElideNone);
 
     OKBtn = named(new QPushButton(QStringLiteral("&OK"), this), "OKBtn");
     OKBtn->setDefault(true);
@@ -448,8 +454,21 @@ void TSettingsForm::fill(const TSettingsValues &v)
     for (int i = 0; i < 6; ++i)
         GraphOption[i]->setChecked(v.GraphOptions & (1u << i));
 
-    // A font that is not installed leaves the list without a choice.
-    FontList->setCurrentIndex(FontList->findText(v.FontName, Qt::MatchExactly));
+    // A stored font that is not installed is still the chart's choice: the
+    // list names it with the face that stands in for it on this desktop, and
+    // keeps the stored name to save.
+    for (int i = FontList->count() - 1; i >= 0; --i)
+        if (FontList->itemData(i).isValid())
+            FontList->removeItem(i);
+    int font = FontList->findText(v.FontName, Qt::MatchExactly);
+    if (font < 0 && !v.FontName.isEmpty()) {
+        const QString face = QFontInfo(QFont(v.FontName)).family();
+        FontList->insertItem(
+            0, face.isEmpty() ? v.FontName : QStringLiteral("%1 (shown as %2)").arg(v.FontName, face),
+            v.FontName);
+        font = 0;
+    }
+    FontList->setCurrentIndex(font);
     TitleFontSize->setValue(v.TitleFontSize);
     PriceFontSize->setValue(v.PriceFontSize);
     for (int i = 0; i < gcColorCount; ++i)
@@ -533,7 +552,8 @@ TSettingsValues TSettingsForm::values() const
     for (int i = 0; i < 6; ++i)
         if (GraphOption[i]->isChecked())
             v.GraphOptions |= uint16_t(1u << i);
-    v.FontName = FontList->currentText();
+    const QVariant storedFont = FontList->currentData();
+    v.FontName = storedFont.isValid() ? storedFont.toString() : FontList->currentText();
     v.TitleFontSize = TitleFontSize->value();
     v.PriceFontSize = PriceFontSize->value();
     for (int i = 0; i < gcColorCount; ++i)

@@ -2,6 +2,7 @@
 
 #include "chart/Overlayfrm.h"
 #include "frame/ModalUi.h"
+#include "frame/Pictures.h"
 #include "frame/PrinterUi.h"
 #include "frame/StatusFrm.h"
 #include "frame/Stockcfg.h"
@@ -443,11 +444,8 @@ void TGraphForm::PrintBtnClick()
     QPainter painter;
     if (!painter.begin(printer))
         return;
-    // The client area, as large as the page allows, keeping its shape.
-    const QRect page = painter.viewport();
-    QSize size = client.size();
-    size.scale(page.size(), Qt::KeepAspectRatio);
-    painter.drawPixmap(QRect(page.topLeft(), size), client);
+    // The client area, as large as the page allows, keeping its shape, centred.
+    painter.drawPixmap(FitCentred(client.size(), QRectF(painter.viewport())), client, QRectF(client.rect()));
     painter.end();
 }
 

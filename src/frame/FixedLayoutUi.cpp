@@ -1,6 +1,7 @@
 #include "frame/FixedLayoutUi.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -18,6 +20,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -188,6 +191,132 @@ double WidenToFitTexts(QWidget *window, double most)
 
 namespace {
 
+const char *const kShowEveryRow = "qvShowEveryRow";
+
+int rowsNeed(QAbstractItemView *view)
+{
+    const int frame = 2 * (qobject_cast<QFrame *>(view) ? static_cast<QFrame *>(view)->frameWidth() : 0);
+    int need = frame;
+    const int rows = view->model() ? view->model()->rowCount(view->rootIndex()) : 0;
+    if (auto *table = qobject_cast<QTableView *>(view)) {
+        for (int r = 0; r < rows; ++r)
+            if (!table->isRowHidden(r))
+                need += table->rowHeight(r);
+        QHeaderView *top = table->horizontalHeader();
+        if (!top->isHidden())
+            need += top->sizeHint().height();
+        // Columns wider than the grid bring a scroll bar that takes a row's room.
+        QHeaderView *side = table->verticalHeader();
+        const int columns = top->length() + (side->isHidden() ? 0 : side->sizeHint().width());
+        if (table->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && columns > table->width() - frame)
+            need += table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
+    } else {
+        for (int r = 0; r < rows; ++r)
+            need += std::max(0, view->sizeHintForRow(r));
+    }
+    return need;
+}
+
+// Inserts `delta` pixels of height at the bottom of `w`, placed by hand:
+// what sits below it moves down, and the group boxes holding it, up to the
+// window, grow by as much.
+void insertHeight(QWidget *w, int delta, QWidget *window)
+{
+    QWidget *child = w;
+    while (child != window) {
+        QWidget *parent = child->parentWidget();
+        const int oldBottom = child->y() + child->height();
+        child->resize(child->width(), child->height() + delta);
+        for (QObject *o : parent->children()) {
+            auto *s = qobject_cast<QWidget *>(o);
+            if (s && s != child && placedByHand(s, window) && s->y() >= oldBottom)
+                s->move(s->x(), s->y() + delta);
+        }
+        if (parent != window && !placedByHand(parent, window))
+            return; // a page arranged by its owner follows its own size
+        child = parent;
+        if (child == window) {
+            const int height = window->height() + delta;
+            if (window->minimumHeight() == window->maximumHeight())
+                window->setFixedHeight(height);
+            else
+                window->resize(window->width(), height);
+        }
+    }
+}
+
+} // namespace
+
+void ShowEveryRow(QAbstractItemView *view)
+{
+    view->setProperty(kShowEveryRow, true);
+}
+
+QList<TShortGrid> ShortGrids(QWidget *window)
+{
+    QList<TShortGrid> out;
+    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+        if (!view->property(kShowEveryRow).toBool() || !fixedControl(view, window))
+            continue;
+        const int need = rowsNeed(view);
+        if (need > view->height())
+            out.append({view, need, view->height()});
+    }
+    return out;
+}
+
+int GrowToShowRows(QWidget *window)
+{
+    const int before = window->height();
+    for (const TShortGrid &grid : ShortGrids(window)) {
+        int delta = grid.Need - grid.Room;
+        if (QScreen *screen = window->screen() ? window->screen() : QApplication::primaryScreen())
+            delta = std::min(delta, std::max(0, screen->availableGeometry().height() - window->height()));
+        if (delta > 0)
+            insertHeight(grid.View, delta, window);
+    }
+    return window->height() - before;
+}
+
+void FitWindowFrame(QWidget *window)
+{
+    Qt::WindowFlags flags = window->windowFlags();
+    const Qt::WindowFlags type = flags & Qt::WindowType_Mask;
+    if (type != Qt::Window && type != Qt::Dialog)
+        return;
+    if (qobject_cast<QMessageBox *>(window)) {
+        // A message box only answers a question: nothing to minimise, nothing
+        // to enlarge, its one frame button is the close box.
+        flags = type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    } else {
+        const bool fixedSize = window->minimumSize() == window->maximumSize() ||
+                               flags.testFlag(Qt::MSWindowsFixedSizeDialogHint);
+        if (!fixedSize)
+            return;
+        // Without the customise hint the window manager draws every button,
+        // so the ones the window keeps are named here.
+        if (!flags.testFlag(Qt::CustomizeWindowHint)) {
+            flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                     Qt::WindowCloseButtonHint;
+            if (type == Qt::Window)
+                flags |= Qt::WindowMinimizeButtonHint;
+        }
+        // A window whose controls sit at fixed pixels has nothing to show in
+        // more room.
+        flags &= ~Qt::WindowMaximizeButtonHint;
+    }
+    if (flags == window->windowFlags())
+        return;
+    // Changing the flags the ordinary way re-creates a window and hides it;
+    // this runs as it shows, so the window keeps its native handle and the
+    // new buttons go straight to it.
+    window->overrideWindowFlags(flags);
+    if (QWindow *handle = window->windowHandle())
+        handle->setFlags(flags);
+}
+
+namespace {
+
 class TTextFitting : public QObject
 {
 public:
@@ -200,8 +329,11 @@ protected:
         // width; a window shown again (after a hide or a minimise) already fits.
         if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
             auto *w = static_cast<QWidget *>(watched);
-            if (w->isWindow())
+            if (w->isWindow()) {
                 WidenToFitTexts(w);
+                GrowToShowRows(w);
+                FitWindowFrame(w);
+            }
         }
         return false;
     }

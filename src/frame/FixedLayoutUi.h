@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+class QAbstractItemView;
 class QPushButton;
 class QRect;
 class QWidget;
@@ -33,7 +34,31 @@ QList<TCutText> CutTexts(QWidget *window);
 // the factor used: 1 when everything fitted already.
 double WidenToFitTexts(QWidget *window, double most = 1.6);
 
-// From here on every window of the program is fitted this way just before it
-// shows. Windows arranged by layouts (message boxes, file dialogs) have no
-// fixed-position controls and are left as they are.
+// Marks a grid or list placed by hand whose every row must be in sight: a
+// short list the user works through (fields to assign), not data to scroll.
+void ShowEveryRow(QAbstractItemView *view);
+
+struct TShortGrid
+{
+    QAbstractItemView *View = nullptr;
+    int Need = 0; // height its rows, frame and heading need
+    int Room = 0; // height it has
+};
+
+// The marked grids of the window that are too short for their rows.
+QList<TShortGrid> ShortGrids(QWidget *window);
+
+// Makes each short marked grid tall enough for its rows, moving down what
+// sits below it and growing its group boxes and the window by as much (never
+// past the screen). Returns the pixels the window grew.
+int GrowToShowRows(QWidget *window);
+
+// A window of fixed size loses its maximise box, a message box keeps only
+// its close box; other windows are left as they are.
+void FitWindowFrame(QWidget *window);
+
+// From here on every window of the program is fitted this way (widened, then
+// made taller for its marked grids), and its frame buttons trimmed, just
+// before it shows. Windows arranged by layouts (message
+// boxes, file dialogs) have no fixed-position controls and keep their width.
 void InstallTextFitting();

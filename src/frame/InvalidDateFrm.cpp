@@ -6,6 +6,7 @@
 #include "frame/StdUnitDates.h"
 #include "frame/StdUnitShellUi.h"
 #include "frame/Stockcfg.h"
+#include "frame/TextColors.h"
 
 #include <QBoxLayout>
 #include <QCalendarWidget>
@@ -149,7 +150,7 @@ void TInvalidDateForm::showInvalidDate(const QString &symbol, const QString &nam
     SymbolLabel->adjustSize();
     NameLabel->setText(name);
     QPalette palette = NameLabel->palette();
-    palette.setColor(QPalette::WindowText, nameColor);
+    palette.setColor(QPalette::WindowText, ShownTextColor(nameColor, palette));
     NameLabel->setPalette(palette);
     NameLabel->adjustSize();
     for (QLabel *l : {InvalidLabel, SymbolLabel, NameLabel})

@@ -36,3 +36,12 @@ QImage ProductPicture(int size)
     p.drawEllipse(QPointF(s * 0.86, s * 0.2), s * 0.05, s * 0.05);
     return img;
 }
+
+QRectF FitCentred(const QSizeF &picture, const QRectF &area)
+{
+    if (picture.isEmpty() || area.isEmpty())
+        return QRectF(area.center(), QSizeF(0, 0));
+    const QSizeF size = picture.scaled(area.size(), Qt::KeepAspectRatio);
+    return QRectF(area.left() + (area.width() - size.width()) / 2,
+                  area.top() + (area.height() - size.height()) / 2, size.width(), size.height());
+}

@@ -3,6 +3,7 @@
 #include "frame/Clock.h"
 #include "frame/ModalUi.h"
 #include "frame/NumberFormat.h"
+#include "frame/Pictures.h"
 #include "frame/PrinterUi.h"
 #include "frame/StatusFrm.h"
 #include "frame/StdUnitDates.h"
@@ -16,6 +17,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
@@ -28,6 +30,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 QPushButton *button(const QString &text, const QString &name, QWidget *parent)
@@ -281,25 +284,24 @@ void TPortGraphForm::PrintBtnClick()
     if (!painter.begin(printer))
         return;
     const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
-    const double scale = std::max(1.0, printer->resolution() / double(std::max(1, logicalDpiX())));
-    const double footer = footerHeight() * scale;
-    const QRectF target(0, 0, page.width() - 5, page.height() - 5 - footer);
-    // The chart is laid out afresh in the page's shape, at the screen's
-    // scale, so that it fills the page without stretching its texts; then
-    // it returns to the window's size.
+    // The window's picture, the chart over its result line, as large as the
+    // printable area (less 5 pixels at the right and bottom) allows, scaled
+    // alike both ways and centred: a chart stretched to the paper's shape
+    // misleads the eye about the bars' proportions.
     QChart *chart = Chart1->chart();
-    const QSizeF onScreen = chart->size();
-    const QRectF source(chart->pos(), QSizeF(target.width() / scale, target.height() / scale));
-    chart->resize(source.size());
-    if (chart->layout())
-        chart->layout()->activate();
-    Chart1->scene()->render(&painter, target, source, Qt::IgnoreAspectRatio);
+    const QRectF source(chart->pos(), chart->size());
+    const int footer = footerHeight();
+    const QRectF target = FitCentred(QSizeF(source.width(), source.height() + footer),
+                                     QRectF(0, 0, page.width() - 5, page.height() - 5));
+    const double scale = target.width() / std::max(1.0, source.width());
+    const QRectF chartTarget(target.topLeft(), source.size() * scale);
+    Chart1->scene()->render(&painter, chartTarget, source, Qt::KeepAspectRatio);
+    // The result line keeps its size relative to the chart.
     QFont footerFont = FooterLabel->font();
-    footerFont.setPointSizeF(footerFont.pointSizeF() > 0 ? footerFont.pointSizeF() : 9);
-    drawFooter(painter, QRectF(0, target.bottom(), target.width(), footer), footerFont, FooterLabel->text());
-    chart->resize(onScreen);
-    if (chart->layout())
-        chart->layout()->activate();
+    footerFont.setPixelSize(
+        std::max(1, int(std::lround(QFontInfo(FooterLabel->font()).pixelSize() * scale))));
+    drawFooter(painter, QRectF(target.left(), chartTarget.bottom(), target.width(), footer * scale),
+               footerFont, FooterLabel->text());
     painter.end();
 }
 

@@ -3,6 +3,7 @@
 #include "frame/Clock.h"
 #include "frame/DateBoxUi.h"
 #include "frame/Stockcfg.h"
+#include "frame/TextColors.h"
 #include "frame/WindowListFrm.h"
 #include "portfolio/ReturnEst.h"
 
@@ -40,7 +41,7 @@ QLabel *valueLabel(const QString &name, QWidget *parent)
 void setColored(QLabel *label, const QString &text, bool red)
 {
     label->setText(text);
-    label->setStyleSheet(red ? QStringLiteral("color: #FF0000;") : QStringLiteral("color: #000000;"));
+    label->setStyleSheet(TextColorStyle(red));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "frame/DateBoxUi.h"
 #include "frame/Messages.h"
+#include "frame/TextColors.h"
 #include "records/SymbolLookup.h"
 
 #include <QEvent>
@@ -19,7 +20,7 @@ void ShowSymbolName(QLabel *label, const QString &symbol)
 {
     const TSymbolName n = SymbolName(symbol);
     label->setText(n.Name);
-    label->setStyleSheet(n.Color ? QStringLiteral("color: #FF0000") : QStringLiteral("color: #000000"));
+    label->setStyleSheet(TextColorStyle(n.Color));
 }
 
 namespace {

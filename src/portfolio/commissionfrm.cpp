@@ -4,6 +4,7 @@ TCommissionForm *CommissionForm = nullptr;
 
 #include "frame/NumberFormat.h"
 #include "frame/Stockcfg.h"
+#include "frame/TextColors.h"
 #include "frame/WindowListFrm.h"
 #include "portfolio/Commission.h"
 
@@ -32,7 +33,7 @@ void showAmount(QLabel *label, double amount)
     label->setText(MoneyText(amount));
     label->setToolTip(label->text());
     // Results are drawn black when zero or positive and red when negative.
-    label->setStyleSheet(amount < 0 ? QStringLiteral("color: #FF0000;") : QString());
+    label->setStyleSheet(TextColorStyle(amount < 0));
 }
 
 // A number as typed; anything else is no number. The locale's reading takes

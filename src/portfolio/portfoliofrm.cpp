@@ -4,6 +4,7 @@
 #include "frame/NumberFormat.h"
 #include "frame/StdUnitFiles.h"
 #include "frame/StdUnitShellUi.h"
+#include "frame/TextColors.h"
 #include "frame/WindowListFrm.h"
 #include "portfolio/Dividendsfrm.h"
 #include "portfolio/Holdings.h"
@@ -123,8 +124,7 @@ void TPortfolioForm::setTotal(int column, const QString &text, double value)
 {
     m_totalColors[column] = AmountColor(value);
     m_totals[column]->setText(text);
-    m_totals[column]->setStyleSheet(m_totalColors[column] ? QStringLiteral("color: #FF0000")
-                                                          : QStringLiteral("color: #000000"));
+    m_totals[column]->setStyleSheet(TextColorStyle(m_totalColors[column]));
 }
 
 QString TPortfolioForm::totalText(int column) const

@@ -175,7 +175,9 @@ void TRunWatchForm::addLine(const QString &text, uint32_t color, const TLineTarg
     m_cursor.movePosition(QTextCursor::End);
     m_cursor.insertBlock();
     QTextCharFormat format;
-    format.setForeground(toQColor(color));
+    // Black lines take the memo's own text colour (black again on paper).
+    if ((color & 0x00FFFFFFu) != 0)
+        format.setForeground(toQColor(color));
     format.setFontPointSize(8);
     // Inserted as plain text: names may hold "&" or "<".
     m_cursor.insertText(text, format);
@@ -201,7 +203,6 @@ void TRunWatchForm::RunBtnClick()
                            QTextOption::Tab(220.0 * dpi / 72.0, QTextOption::LeftTab)});
     cursor.setBlockFormat(block);
     QTextCharFormat title;
-    title.setForeground(Qt::black);
     title.setFontPointSize(24);
     cursor.insertText(QStringLiteral("Watch Results"), title);
     QTextCharFormat normal;

@@ -4,6 +4,7 @@
 #include "frame/Messages.h"
 #include "frame/ModalUi.h"
 #include "frame/Stockcfg.h"
+#include "frame/TextColors.h"
 #include "records/SymbolLookup.h"
 #include "securities/WatchList.h"
 
@@ -108,8 +109,7 @@ void TWatchListAddEditForm::SymbolChange()
     // shown, checked for duplicates and stored belongs to the stored symbol.
     const TSymbolName found = SymbolName(Symbol->text().trimmed().toUpper());
     SecurityName->setText(found.Name);
-    SecurityName->setStyleSheet(found.Color ? QStringLiteral("color: #ff0000")
-                                            : QStringLiteral("color: #000000"));
+    SecurityName->setStyleSheet(TextColorStyle(found.Color));
 }
 
 void TWatchListAddEditForm::NoteBtnClick()

@@ -1,5 +1,6 @@
 #include "transfer/ImportFrm.h"
 
+#include "frame/FixedLayoutUi.h"
 #include "frame/Messages.h"
 #include "frame/ModalUi.h"
 #include "frame/StatusFrm.h"
@@ -9,8 +10,8 @@
 #include "records/Database.h"
 #include "records/SblBase.h"
 #include "transfer/ImportPreview.h"
-#include "transfer/UpdatePrices.h"
 #include "transfer/ImportRun.h"
+#include "transfer/UpdatePrices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -247,6 +248,9 @@ TImportForm::TImportForm(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::MSWin
     ImportGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     ImportGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     ImportGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every field row is a drop target: all of them stay in sight, the dialog
+    // growing as the desktop's font or the kind's rows ask.
+    ShowEveryRow(ImportGrid);
 
     LoadBtn = named(new QPushButton(QStringLiteral("&Load"), this), "LoadBtn");
     LoadBtn->setGeometry(98, 380, 80, 25);

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,16 +94,27 @@ private slots:
         QV_VERIFY_ENV(env);
     }
 
-    void missingFontLeavesTheListEmpty()
+    // The list shows the stored name and the face standing in for it, and
+    // OK saves the stored name, never the stand-in's or an empty one.
+    void missingFontShowsItsStandInAndKeepsTheName()
     {
         TTestEnv env;
         LoadConfig();
         ConfigRecord.Graph.FontName.setText("No Such Font Qv");
         QVERIFY(SaveConfig());
         TSettingsForm form;
-        QCOMPARE(form.FontList->currentText(), QString());
+        const QString face = QFontInfo(QFont(QStringLiteral("No Such Font Qv"))).family();
+        QCOMPARE(form.FontList->currentText(), QStringLiteral("No Such Font Qv (shown as %1)").arg(face));
+        QCOMPARE(form.FontList->findText(QStringLiteral("No Such Font Qv"), Qt::MatchStartsWith), 0);
         QVERIFY(form.store());
-        QCOMPARE(GetGraphSettings().FontName.text(), QString());
+        QCOMPARE(GetGraphSettings().FontName.text(), QStringLiteral("No Such Font Qv"));
+
+        // An installed face chosen instead is saved by its own name.
+        const int other = form.FontList->count() - 1;
+        QVERIFY(other > 0);
+        form.FontList->setCurrentIndex(other);
+        QVERIFY(form.store());
+        QCOMPARE(GetGraphSettings().FontName.text(), form.FontList->itemText(other));
         QV_VERIFY_ENV(env);
     }
 

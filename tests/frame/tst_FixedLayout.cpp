@@ -3,14 +3,15 @@
 // over the program's dialogs and windows as they first show.
 
 #include "TestEnv.h"
-#include "chart/Overlayfrm.h"
 #include "app/AboutFrm.h"
+#include "app/SettingsFrm.h"
+#include "chart/Overlayfrm.h"
 #include "frame/FixedLayoutUi.h"
 #include "frame/InvalidDateFrm.h"
-#include "app/SettingsFrm.h"
 #include "frame/StatusFrm.h"
 #include "frame/StdUnit.h"
 #include "frame/Stockcfg.h"
+#include "frame/TextColors.h"
 #include "frame/WindowListFrm.h"
 #include "portfolio/DividendAddEditFrm.h"
 #include "portfolio/Passwordfrm.h"
@@ -40,10 +41,18 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -55,6 +64,35 @@ QString describe(const QList<TCutText> &cuts)
                    .arg(c.Widget->metaObject()->className(), c.Text)
                    .arg(c.Need)
                    .arg(c.Room);
+    return out.join(QStringLiteral("; "));
+}
+
+// How far apart two colours read (1 to 21); below 3 a text is hard to see.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto lum = [](const QColor &c) {
+        const auto lin = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double x = lum(a), y = lum(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The shown labels whose text colour all but vanishes on the window behind them.
+QString hiddenTexts(QWidget *window)
+{
+    QStringList out;
+    const QColor paper = window->palette().color(window->backgroundRole());
+    for (QLabel *l : window->findChildren<QLabel *>()) {
+        if (!l->isVisibleTo(window) || l->text().isEmpty() || !l->pixmap().isNull())
+            continue;
+        l->ensurePolished();
+        const QColor ink = l->palette().color(l->foregroundRole());
+        if (contrast(ink, paper) < 3)
+            out << QStringLiteral("'%1' %2 on %3").arg(l->text(), ink.name(), paper.name());
+    }
     return out.join(QStringLiteral("; "));
 }
 
@@ -123,6 +161,178 @@ private slots:
         (new QLabel(QString(40, QLatin1Char('W')), &tiny))->setGeometry(0, 0, 20, 20);
         QCOMPARE(WidenToFitTexts(&tiny, 1.5), 1.5);
         QCOMPARE(tiny.width(), 150);
+    }
+
+    // A marked grid grows to its rows; what lies below moves down and the
+    // group and window grow by as much. An unmarked grid keeps scrolling.
+    void growsForTheRowsAGridMustShow()
+    {
+        QWidget form;
+        form.setFixedSize(300, 200);
+        auto *group = new QGroupBox(QStringLiteral("Fields"), &form);
+        group->setGeometry(4, 10, 292, 64);
+        auto *grid = new QTableWidget(6, 2, group);
+        grid->setGeometry(8, 18, 276, 40);
+        grid->horizontalHeader()->hide();
+        ShowEveryRow(grid);
+        auto *beside = new QTableWidget(6, 2, &form); // same rows, not marked
+        beside->setGeometry(4, 80, 292, 40);
+        auto *button = new QPushButton(QStringLiteral("OK"), &form);
+        button->setGeometry(100, 160, 80, 25);
+        QCOMPARE(ShortGrids(&form).size(), 1);
+        form.show();
+        QVERIFY(ShortGrids(&form).isEmpty());
+        const int grew = grid->height() - 40;
+        QVERIFY(grew > 0);
+        for (int r = 0; r < grid->rowCount(); ++r)
+            QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(r, 0))));
+        QCOMPARE(group->height(), 64 + grew);
+        QCOMPARE(beside->geometry(), QRect(4, 80 + grew, 292, 40));
+        QCOMPARE(button->y(), 160 + grew);
+        QCOMPARE(button->x(), 100);
+        QCOMPARE(form.height(), 200 + grew);
+        QCOMPARE(form.minimumHeight(), form.maximumHeight());
+        QCOMPARE(GrowToShowRows(&form), 0); // tall enough now: nothing moves
+    }
+
+    // Every field row of the import dialog is in sight, whatever the kind and
+    // under a larger desktop font.
+    void importShowsEveryFieldRow_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("points");
+        for (int points : {0, 13})
+            for (auto kind : {TImportKind::Symbols, TImportKind::Prices, TImportKind::Transactions,
+                              TImportKind::Dividends, TImportKind::Conversion})
+                QTest::addRow("kind %d, %d pt", int(kind), points) << int(kind) << points;
+    }
+
+    void importShowsEveryFieldRow()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, points);
+        TTestEnv env;
+        const QFont before = QApplication::font();
+        if (points > 0) {
+            QFont big = before;
+            big.setPointSize(points);
+            QApplication::setFont(big);
+        }
+        {
+            TImportForm form;
+            form.setKind(TImportKind(kind));
+            form.show();
+            QTableWidget *grid = form.ImportGrid;
+            QVERIFY(grid->rowCount() >= 3);
+            for (int r = 0; r < grid->rowCount(); ++r)
+                QVERIFY2(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(r, 0))),
+                         qPrintable(grid->item(r, 0)->text()));
+            QCOMPARE(describe(CutTexts(&form)), QString());
+            // The buttons stay under the grid, inside the window.
+            QVERIFY(form.ImportBtn->y() > grid->mapTo(&form, QPoint(0, grid->height())).y());
+            QVERIFY(form.ImportBtn->geometry().bottom() < form.height());
+        }
+        QApplication::setFont(before);
+    }
+
+    // Under a dark desktop scheme the program's "black" texts take the
+    // scheme's text colour; its red texts stay red.
+    void darkSchemeKeepsTextsReadable()
+    {
+        TTestEnv env;
+        for (const char *f : {"symbol", "watch", "notes", "data", "port"})
+            QDir().mkpath(env.path(f));
+        const QPalette light = QApplication::palette();
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+        dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+        dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+        dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+        dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+        dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+        QApplication::setPalette(dark);
+        {
+            TPortfolioForm holdings;
+            holdings.show();
+            QCOMPARE(hiddenTexts(&holdings), QString());
+            TReturnEstForm estimate;
+            estimate.show();
+            QCOMPARE(hiddenTexts(&estimate), QString());
+            TInvalidDateForm invalid;
+            invalid.showInvalidDate(QStringLiteral("ABC"), QStringLiteral("Abc Corp"), Qt::black);
+            invalid.show();
+            QCOMPARE(hiddenTexts(&invalid), QString());
+            invalid.showInvalidDate(QStringLiteral("ABC"), QStringLiteral("Abc Corp"), Qt::red);
+            for (QLabel *l : invalid.findChildren<QLabel *>())
+                if (l->text() == QLatin1String("Abc Corp"))
+                    QCOMPARE(l->palette().color(QPalette::WindowText), QColor(Qt::red));
+            QLabel marked;
+            marked.setStyleSheet(TextColorStyle(true));
+            marked.ensurePolished();
+            QCOMPARE(marked.palette().color(marked.foregroundRole()), QColor(Qt::red));
+        }
+        QApplication::setPalette(light);
+    }
+
+    void frameButtons_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("minimise");
+        QTest::addColumn<bool>("maximise");
+        QTest::newRow("fixed window") << "fixedWindow" << true << false;
+        QTest::newRow("fixed dialog") << "fixedDialog" << false << false;
+        QTest::newRow("fixed-border hint") << "hintedDialog" << false << false;
+        QTest::newRow("sizeable window") << "sizeableWindow" << true << true;
+        QTest::newRow("message box") << "messageBox" << false << false;
+        QTest::newRow("settings dialog") << "settings" << false << false;
+    }
+
+    // Maximise only where the window can grow; a message box has the close box alone.
+    void frameButtons()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, minimise);
+        QFETCH(bool, maximise);
+        std::unique_ptr<QWidget> w;
+        if (kind == QLatin1String("fixedWindow")) {
+            w = std::make_unique<QWidget>();
+            w->setFixedSize(200, 100);
+        } else if (kind == QLatin1String("fixedDialog")) {
+            w = std::make_unique<QDialog>();
+            w->setFixedSize(200, 100);
+        } else if (kind == QLatin1String("hintedDialog")) {
+            w = std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        } else if (kind == QLatin1String("sizeableWindow")) {
+            w = std::make_unique<QWidget>();
+            w->resize(200, 100);
+        } else if (kind == QLatin1String("messageBox")) {
+            w = std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("T"),
+                                              QStringLiteral("Sure?"), QMessageBox::Yes | QMessageBox::No);
+        } else {
+            w = std::make_unique<TSettingsForm>();
+        }
+        w->show();
+        const Qt::WindowFlags flags = w->windowHandle()->flags();
+        QCOMPARE(flags.testFlag(Qt::WindowMaximizeButtonHint), maximise);
+        QCOMPARE(flags.testFlag(Qt::WindowMinimizeButtonHint), minimise);
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint) || !flags.testFlag(Qt::CustomizeWindowHint));
+        QCOMPARE(w->windowFlags(), flags);
+        QVERIFY(w->isVisible());
+    }
+
+    void settingsShowsEveryTabWhole()
+    {
+        TTestEnv env;
+        TSettingsForm settings;
+        settings.show();
+        QTabBar *bar = settings.PageControl1->tabBar();
+        QCOMPARE(bar->count(), 8);
+        for (int i = 0; i < bar->count(); ++i) {
+            const QString text = bar->tabText(i);
+            QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(text));
+            QVERIFY2(bar->tabRect(i).width() >= bar->fontMetrics().horizontalAdvance(text), qPrintable(text));
+        }
+        QVERIFY(settings.PageControl1->rect().contains(bar->geometry()));
     }
 
     // Every window and dialog as it first shows, and the import dialog in each

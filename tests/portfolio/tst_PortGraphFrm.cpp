@@ -12,7 +12,9 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QImage>
 #include <QLabel>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -167,8 +169,64 @@ private slots:
         QVERIFY(!QFile::exists(TransactionFilePath("NONE")));
         QV_VERIFY_ENV(env);
     }
-    // The chart is laid out in the page's shape for printing and must come
-    // back to the window's size afterwards; the document is one page.
+    // Printed on upright or sideways paper, the picture keeps the window's
+    // shape, fills the printable area one way and sits in its middle.
+    void printKeepsTheWindowsShapeCentred_data()
+    {
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("portrait") << false;
+        QTest::newRow("landscape") << true;
+    }
+
+    void printKeepsTheWindowsShapeCentred()
+    {
+        QFETCH(bool, landscape);
+        TTestEnv env;
+        writeTransactions("GROW", twelveYears());
+        const std::unique_ptr<TPortGraphForm> graph = shownYearlyGraph();
+        TPortGraphForm &g = *graph;
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const QString pdf = env.path(QStringLiteral("shape.pdf"));
+        QPrinter *printer = AppPrinter();
+        const QPageLayout::Orientation was = printer->pageLayout().orientation();
+        printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        QueueModalScript([](QDialog *) { return int(QDialog::Accepted); });
+        g.PrintBtn->click();
+        printer->setOutputFileName(QString());
+        printer->setPageOrientation(was);
+
+        QProcess render;
+        render.start("pdftoppm", {"-r", "40", "-png", "-singlefile", pdf, env.path(QStringLiteral("shape"))});
+        QVERIFY2(render.waitForFinished(20000) && render.exitCode() == 0, "pdftoppm (poppler-utils) renders");
+        const QImage page(env.path(QStringLiteral("shape.png")));
+        QVERIFY(!page.isNull());
+        QRect ink;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 200)
+                    ink |= QRect(x, y, 1, 1);
+        QVERIFY(!ink.isEmpty());
+        // The ink lies within the picture: never wider or taller in
+        // proportion than the window's chart and result line.
+        const double shape = double(g.Chart1->width()) / (g.Chart1->height() + g.FooterLabel->height());
+        const double inkShape = double(ink.width()) / ink.height();
+        QVERIFY2(inkShape > shape * 0.8 && inkShape < shape * 1.25,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(inkShape).arg(shape)));
+        // In the middle both ways (the printable margins are alike).
+        const QPoint off = ink.center() - page.rect().center();
+        QVERIFY2(qAbs(off.x()) < page.width() / 12 && qAbs(off.y()) < page.height() / 12,
+                 qPrintable(QStringLiteral("%1,%2 of %3x%4")
+                                .arg(off.x())
+                                .arg(off.y())
+                                .arg(page.width())
+                                .arg(page.height())));
+        QV_VERIFY_ENV(env);
+    }
+
+    // The chart must keep the window's size after printing; the document is
+    // one page.
     void printGivesOnePageAndRestoresTheWindow()
     {
         TTestEnv env;

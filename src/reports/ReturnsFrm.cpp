@@ -211,7 +211,7 @@ void TReturnsForm::fillGrid()
         for (int c = 0; c < rows[r].size(); ++c) {
             const TReturnsCell &cell = rows[r][c];
             auto *item = new QTableWidgetItem(cell.Text);
-            item->setTextAlignment(int(c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+            item->setTextAlignment((c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
             // Red stays red; every other text keeps the palette's own colour,
             // so a dark desktop scheme stays readable.
             if (cell.Negative)

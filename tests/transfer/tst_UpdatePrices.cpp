@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QTextStream>
+#include <QSet>
 #include <QtTest>
 #include <cstring>
 
@@ -172,7 +173,8 @@ void tst_UpdatePrices::webAnswersStoreWholeDaysOrNothing()
 
     TScriptTalk talk;
     TUpdateOptions options;
-    options.Limits.TimeLimitMs = 500;
+    // Long enough for a real answer on a busy machine; the slow one never ends.
+    options.Limits.TimeLimitMs = 2000;
     options.Limits.SizeCap = 2000;
     const TUpdateResult result =
         RunUpdatePrices(DailyCsvSettings(server.base() + "/{SYMBOL}.csv"), talk, options);
@@ -196,7 +198,7 @@ void tst_UpdatePrices::webAnswersStoreWholeDaysOrNothing()
     QCOMPARE(errors.size(), 6);
     const QStringList reasons = {"GONE    B Gone",  "HTTP Status 404",
                                  "BROKE   C Broke", "HTTP Status 500",
-                                 "SLOW    E Slow",  "No Complete Answer Within 0.5 Seconds",
+                                 "SLOW    E Slow",  "No Complete Answer Within 2 Seconds",
                                  "HUGE    F Huge",  "Answer Larger Than 2000 Bytes",
                                  "SHORT   G Short", "Answer Cut Short",
                                  "LOOP    H Loop",  "More Than 5 Redirects"};
@@ -207,8 +209,17 @@ void tst_UpdatePrices::webAnswersStoreWholeDaysOrNothing()
     // Program and version named; the cookie every answer set never sent back.
     QVERIFY(server.lastUserAgent.startsWith("TheQuorvane/"));
     QCOMPARE(server.lastCookie, QByteArray());
-    // Once per entry, plus the followed redirect and the five of the loop.
-    QCOMPARE(server.paths.size(), 14);
+    // Every entry asked for, the followed redirect and five of the loop's,
+    // never the sixth. (Qt may send a request again on a fresh connection
+    // when the server dropped a kept-alive one, so paths are compared as a
+    // set, not counted.)
+    QSet<QByteArray> asked(server.paths.cbegin(), server.paths.cend());
+    QSet<QByteArray> wanted;
+    for (const char *symbol : {"ACME", "GONE", "BROKE", "MOVED", "SLOW", "HUGE", "SHORT", "LOOP"})
+        wanted << "/" + QByteArray(symbol) + ".csv";
+    for (int i = 1; i <= 5; ++i)
+        wanted << "/LOOP" + QByteArray::number(i);
+    QCOMPARE(asked, wanted);
 }
 
 void tst_UpdatePrices::folderTemplateAddsOnlyNewDays_data()

@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <algorithm>
+#include <cmath>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -65,8 +67,12 @@ bool TReportPreviewForm::BeginRun(bool preview)
                                            QStringLiteral("Starting Print Job"));
     bool started = false;
     if (preview) {
+        // Pages are laid out at the screen's resolution times its pixel
+        // ratio and shown at that ratio, so a scaled desktop gets sharp
+        // pages of the same size instead of enlarged ones.
         const QScreen *screen = QGuiApplication::primaryScreen();
-        const int resolution = screen ? int(screen->logicalDotsPerInchX()) : 96;
+        m_pixelRatio = screen ? std::max<qreal>(1, screen->devicePixelRatio()) : 1;
+        const int resolution = int(std::lround((screen ? screen->logicalDotsPerInchX() : 96) * m_pixelRatio));
         started = m_run.BeginPreview(m_talk.get(), resolution);
     } else {
         started = m_run.Begin(std::make_unique<TPrinterTarget>(AppPrinter()), m_talk.get());
@@ -119,8 +125,10 @@ void TReportPreviewForm::ShowPage(int page)
         Image1->resize(0, 0);
         ShowError(QStringLiteral("The preview page could not be read: %1").arg(m_run.PageFile(page)));
     } else {
-        Image1->setPixmap(QPixmap::fromImage(image));
-        Image1->resize(image.size());
+        QPixmap picture = QPixmap::fromImage(image);
+        picture.setDevicePixelRatio(m_pixelRatio);
+        Image1->setPixmap(picture);
+        Image1->resize(picture.deviceIndependentSize().toSize());
     }
     m_shown = page;
     ScrollBox1->widget()->resize(Image1->size());

@@ -56,4 +56,5 @@ private:
     TReportRun m_run;
     std::unique_ptr<TStatusTalk> m_talk;
     int m_shown = 0;
+    qreal m_pixelRatio = 1; // of the screen the preview pages were laid out for
 };

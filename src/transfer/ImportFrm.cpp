@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -27,6 +28,8 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -103,6 +106,46 @@ private:
     static constexpr double kMaxDivisor = 10000000;
 };
 
+// The second cell of a field row edits as a drop-down of the preview's
+// columns. It opens with its list shown; choosing an entry stores it at once.
+class TFieldChoiceDelegate : public QStyledItemDelegate
+{
+public:
+    TFieldChoiceDelegate(TImportForm *form, QObject *parent) : QStyledItemDelegate(parent), m_form(form) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &index) const override
+    {
+        auto *box = new QComboBox(parent);
+        box->setObjectName(QStringLiteral("FieldChoice"));
+        box->addItems(m_form->fieldChoices(index.row()));
+        auto *self = const_cast<TFieldChoiceDelegate *>(this);
+        connect(box, &QComboBox::activated, self, [self, box] {
+            emit self->commitData(box);
+            emit self->closeEditor(box, QAbstractItemDelegate::NoHint);
+        });
+        QTimer::singleShot(0, box, [box] {
+            if (box->isVisible())
+                box->showPopup();
+        });
+        return box;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *box = static_cast<QComboBox *>(editor);
+        box->setCurrentIndex(std::max(0, box->findText(index.data().toString())));
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
+    {
+        m_form->ImportGridDragDrop(index.row(), static_cast<QComboBox *>(editor)->currentText());
+    }
+
+private:
+    TImportForm *m_form;
+};
+
 } // namespace
 
 // ---- the two grids ----------------------------------------------------------
@@ -129,6 +172,29 @@ TImportFieldGrid::TImportFieldGrid(TImportForm *form, QWidget *parent) : QTableW
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
+    setItemDelegateForColumn(1, new TFieldChoiceDelegate(form, this));
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::SelectedClicked);
+}
+
+void TImportFieldGrid::keyPressEvent(QKeyEvent *event)
+{
+    const int row = currentRow();
+    if (row >= 0 && state() != QAbstractItemView::EditingState) {
+        const bool open = event->key() == Qt::Key_Space || event->key() == Qt::Key_F2 ||
+                          (event->key() == Qt::Key_Down && event->modifiers().testFlag(Qt::AltModifier));
+        if (open) {
+            // The list belongs to the second cell whichever cell of the row is current.
+            setCurrentCell(row, 1);
+            edit(currentIndex());
+            return;
+        }
+        if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+            m_form->ImportGridDragDrop(row, QString());
+            return;
+        }
+    }
+    QTableWidget::keyPressEvent(event);
 }
 
 bool TImportFieldGrid::acceptsDrop(const QMimeData *data)
@@ -247,7 +313,6 @@ TImportForm::TImportForm(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::MSWin
     ImportGrid->verticalHeader()->hide();
     ImportGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     ImportGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    ImportGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every field row is a drop target: all of them stay in sight, the dialog
     // growing as the desktop's font or the kind's rows ask.
     ShowEveryRow(ImportGrid);
@@ -294,7 +359,9 @@ void TImportForm::setFieldRows(const QStringList &rows)
 {
     ImportGrid->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
-        ImportGrid->setItem(r, 0, new QTableWidgetItem(rows[r]));
+        auto *name = new QTableWidgetItem(rows[r]);
+        name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+        ImportGrid->setItem(r, 0, name);
         ImportGrid->setItem(r, 1, new QTableWidgetItem(QString()));
     }
     UpdateButtons();
@@ -459,6 +526,19 @@ void TImportForm::ImportGridDragDrop(int row, const QString &heading)
     row = std::clamp(row, 0, ImportGrid->rowCount() - 1);
     ImportGrid->item(row, 1)->setText(heading);
     UpdateButtons();
+}
+
+QStringList TImportForm::fieldChoices(int row) const
+{
+    QStringList choices{QString()};
+    if (previewShown())
+        for (int c = 0; c < StringGrid1->columnCount(); ++c)
+            if (const QTableWidgetItem *heading = StringGrid1->horizontalHeaderItem(c))
+                choices << heading->text();
+    const QTableWidgetItem *current = ImportGrid->item(row, 1);
+    if (current && !choices.contains(current->text()))
+        choices << current->text();
+    return choices;
 }
 
 void TImportForm::UpdateButtons()

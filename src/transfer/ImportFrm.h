@@ -36,6 +36,10 @@ protected:
 
 class TImportForm;
 
+// The record's field rows. A row takes a preview column dragged onto it, or
+// one chosen from a list of the preview's columns in its second cell, so the
+// dialog also works from the keyboard: F2, Space or Alt+Down opens the list on
+// the current row, Delete empties the row.
 class TImportFieldGrid : public QTableWidget
 {
     Q_OBJECT
@@ -45,6 +49,7 @@ public:
     static bool acceptsDrop(const QMimeData *data);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -80,6 +85,10 @@ public:
     // Writes `heading` into column 1 of `row`; a row below the last means the
     // last row.
     void ImportGridDragDrop(int row, const QString &heading);
+    // What the list of a field row offers: nothing (the row unassigned), then
+    // the preview's columns, and the row's own assignment if the preview
+    // lacks it (a loaded definition without its file).
+    QStringList fieldChoices(int row) const;
     void RefreshPreview();
     void UpdateButtons();
     bool previewShown() const;

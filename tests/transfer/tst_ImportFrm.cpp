@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QtTest>
 
 namespace {
@@ -327,6 +328,59 @@ private slots:
         QVERIFY(TImportFieldGrid::acceptsDrop(&ours));
         QVERIFY(!TImportFieldGrid::acceptsDrop(&symbolRow));
         QVERIFY(!TImportFieldGrid::acceptsDrop(&text));
+    }
+
+    // Without a mouse: each row's list offers the preview's columns; the keys
+    // open it on the current row, pick, and Delete empties a row again.
+    void fieldRowsAreChosenWithTheKeyboard()
+    {
+        TTestEnv env;
+        TImportForm f;
+        fillPrices(f, env.writeFile("p.csv", kPriceFile));
+        for (int r = 0; r < 5; ++r)
+            f.ImportGridDragDrop(r, QString());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTableWidget *grid = f.ImportGrid;
+        grid->setFocus();
+        const auto choose = [&](int row, int key, Qt::KeyboardModifiers mods, int downs) -> QString {
+            grid->setCurrentCell(row, 0);
+            QTest::keyClick(grid, Qt::Key(key), mods);
+            auto *box = grid->findChild<QComboBox *>("FieldChoice");
+            if (!box)
+                return QStringLiteral("no list");
+            if (box->count() != 6 || box->itemText(0) != QString() || box->itemText(5) != "Field 5")
+                return box->count() ? box->itemText(box->count() - 1) : QStringLiteral("empty list");
+            // The list opens with its entries shown.
+            if (!QTest::qWaitFor([&] { return box->view()->isVisible(); }))
+                return QStringLiteral("list not shown");
+            for (int i = 0; i < downs; ++i)
+                QTest::keyClick(box->view(), Qt::Key_Down);
+            QTest::keyClick(box->view(), Qt::Key_Return);
+            QTest::qWait(0);
+            return grid->findChild<QComboBox *>("FieldChoice") ? QStringLiteral("still open") : assigned(f, row);
+        };
+        QCOMPARE(choose(0, Qt::Key_F2, {}, 1), QString("Field 1"));
+        QCOMPARE(choose(1, Qt::Key_Space, {}, 2), QString("Field 2"));
+        QCOMPARE(choose(2, Qt::Key_Down, Qt::AltModifier, 3), QString("Field 3"));
+        QVERIFY(!f.ImportBtn->isEnabled());
+        QCOMPARE(choose(3, Qt::Key_F2, {}, 4), QString("Field 4"));
+        QCOMPARE(choose(4, Qt::Key_F2, {}, 5), QString("Field 5"));
+        QVERIFY(f.ImportBtn->isEnabled());
+        QCOMPARE(f.settings().Assignments,
+                 QStringList({"Field 1", "Field 2", "Field 3", "Field 4", "Field 5"}));
+        // The names of the rows are not for editing; Delete takes a choice back.
+        grid->setCurrentCell(2, 0);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QCOMPARE(assigned(f, 2), QString());
+        QCOMPARE(grid->item(2, 0)->text(), QString("Low"));
+        QVERIFY(!(grid->item(2, 0)->flags() & Qt::ItemIsEditable));
+        QVERIFY(!f.ImportBtn->isEnabled());
+        // A row whose assignment the preview lacks keeps it on offer.
+        QCOMPARE(f.fieldChoices(0), QStringList({"", "Field 1", "Field 2", "Field 3", "Field 4", "Field 5"}));
+        f.ImportGridDragDrop(0, "Field 9");
+        QCOMPARE(f.fieldChoices(0).last(), QString("Field 9"));
+        QV_VERIFY_ENV(env);
     }
 
     void savedDefinitionLoadsBackIntoItsKindOnly()

@@ -264,7 +264,11 @@ int TPortGraphForm::footerHeight() const
 QImage TPortGraphForm::chartImage() const
 {
     const int footer = footerHeight();
-    QImage image(Chart1->width(), Chart1->height() + footer, QImage::Format_RGB32);
+    // The picture has the screen's pixels, as the chart on screen does, so a
+    // copy from a scaled desktop is as sharp as the window.
+    const qreal ratio = std::max<qreal>(1, devicePixelRatioF());
+    QImage image(QSize(Chart1->width(), Chart1->height() + footer) * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QPainter painter(&image);
     Chart1->render(&painter);

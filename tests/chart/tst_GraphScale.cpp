@@ -6,10 +6,12 @@
 #include "TestEnv.h"
 #include "chart/Graphfrm.h"
 #include "frame/StdUnitFiles.h"
+#include "portfolio/PortGraphFrm.h"
 #include "records/Database.h"
 #include "reports/ReportPreviewFrm.h"
 
 #include <QApplication>
+#include <QChartView>
 #include <QDate>
 #include <QDir>
 #include <QLabel>
@@ -46,6 +48,22 @@ private slots:
         QCOMPARE(picture.deviceIndependentSize().toSize(), image->size());
         form->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QV_VERIFY_ENV(env);
+    }
+
+    // The portfolio graph draws as vectors on screen; its copied picture
+    // has the screen's pixels too.
+    void portfolioGraphPictureHasTheScreensPixels()
+    {
+        TTestEnv env;
+        TPortGraphForm graph(QStringLiteral("Portfolio None"), QStringLiteral("NONE"), true, true,
+                             TPortGraphViewKind::Summary);
+        graph.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&graph));
+        const QImage picture = graph.chartImage();
+        QCOMPARE(picture.devicePixelRatio(), 2.0);
+        QCOMPARE(picture.width(), graph.Chart1->width() * 2);
+        QCOMPARE(picture.deviceIndependentSize().toSize().width(), graph.Chart1->width());
         QV_VERIFY_ENV(env);
     }
 

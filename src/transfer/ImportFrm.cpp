@@ -300,6 +300,9 @@ TImportForm::TImportForm(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::MSWin
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     StringGrid1->setDragEnabled(true);
     StringGrid1->setDragDropMode(QAbstractItemView::DragOnly);
+    // Tab leaves the grids for the next control, as in the rest of the
+    // dialog; the arrows move within them.
+    StringGrid1->setTabKeyNavigation(false);
     StringGrid1->hide();
 
     auto *fieldsBox = new QGroupBox(QStringLiteral("Import Fields"), this);
@@ -313,6 +316,7 @@ TImportForm::TImportForm(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::MSWin
     ImportGrid->verticalHeader()->hide();
     ImportGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     ImportGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    ImportGrid->setTabKeyNavigation(false);
     // Every field row is a drop target: all of them stay in sight, the dialog
     // growing as the desktop's font or the kind's rows ask.
     ShowEveryRow(ImportGrid);

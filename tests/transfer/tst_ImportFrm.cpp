@@ -342,7 +342,10 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QTableWidget *grid = f.ImportGrid;
-        grid->setFocus();
+        // Tab goes from the preview to the field rows, not from cell to cell.
+        f.StringGrid1->setFocus();
+        QTest::keyClick(f.StringGrid1, Qt::Key_Tab);
+        QVERIFY(grid->hasFocus());
         const auto choose = [&](int row, int key, Qt::KeyboardModifiers mods, int downs) -> QString {
             grid->setCurrentCell(row, 0);
             QTest::keyClick(grid, Qt::Key(key), mods);

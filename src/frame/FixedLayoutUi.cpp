@@ -12,12 +12,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStandardItemModel>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QWidget>
 #include <QWindow>
@@ -193,11 +196,33 @@ namespace {
 
 const char *const kShowEveryRow = "qvShowEveryRow";
 
+// The height of one row of a list that may still be empty: its first row's,
+// or what the list's delegate gives a line of text in its font.
+int typicalRowHeight(QAbstractItemView *view)
+{
+    if (view->model() && view->model()->rowCount(view->rootIndex()) > 0)
+        return std::max(0, view->sizeHintForRow(0));
+    QStandardItemModel sample;
+    sample.appendRow(new QStandardItem(QStringLiteral("Xg")));
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.font = view->font();
+    option.fontMetrics = view->fontMetrics();
+    int height = view->itemDelegate()->sizeHint(option, sample.index(0, 0)).height();
+    if (auto *list = qobject_cast<QListView *>(view))
+        height += 2 * list->spacing();
+    return std::max(height, option.fontMetrics.height());
+}
+
 int rowsNeed(QAbstractItemView *view)
 {
     const int frame = 2 * (qobject_cast<QFrame *>(view) ? static_cast<QFrame *>(view)->frameWidth() : 0);
     int need = frame;
     const int rows = view->model() ? view->model()->rowCount(view->rootIndex()) : 0;
+    // Room for the rows a list will hold once the user has filled it.
+    const int promised = view->property(kShowEveryRow).toInt();
+    if (promised > rows)
+        need += (promised - rows) * typicalRowHeight(view);
     if (auto *table = qobject_cast<QTableView *>(view)) {
         for (int r = 0; r < rows; ++r)
             if (!table->isRowHidden(r))
@@ -219,19 +244,29 @@ int rowsNeed(QAbstractItemView *view)
 
 // Inserts `delta` pixels of height at the bottom of `w`, placed by hand:
 // what sits below it moves down, and the group boxes holding it, up to the
-// window, grow by as much.
+// window, grow by as much as it now reaches lower than the rest of their
+// contents (a list beside one that grew already may need nothing more).
 void insertHeight(QWidget *w, int delta, QWidget *window)
 {
     QWidget *child = w;
-    while (child != window) {
+    while (child != window && delta > 0) {
         QWidget *parent = child->parentWidget();
         const int oldBottom = child->y() + child->height();
+        int othersBottom = 0;
+        for (QObject *o : parent->children()) {
+            auto *s = qobject_cast<QWidget *>(o);
+            if (s && s != child && placedByHand(s, window) && s->y() < oldBottom)
+                othersBottom = std::max(othersBottom, s->y() + s->height());
+        }
         child->resize(child->width(), child->height() + delta);
         for (QObject *o : parent->children()) {
             auto *s = qobject_cast<QWidget *>(o);
             if (s && s != child && placedByHand(s, window) && s->y() >= oldBottom)
                 s->move(s->x(), s->y() + delta);
         }
+        // What sat below moved with it; only the part reaching past its
+        // neighbours makes the parent taller.
+        delta = std::max(0, std::min(delta, oldBottom + delta - std::max(oldBottom, othersBottom)));
         if (parent != window && !placedByHand(parent, window))
             return; // a page arranged by its owner follows its own size
         child = parent;
@@ -247,16 +282,18 @@ void insertHeight(QWidget *w, int delta, QWidget *window)
 
 } // namespace
 
-void ShowEveryRow(QAbstractItemView *view)
+void ShowEveryRow(QAbstractItemView *view, int rows)
 {
-    view->setProperty(kShowEveryRow, true);
+    // The mark is the number of rows promised; -1 marks a list to show just
+    // the rows it holds.
+    view->setProperty(kShowEveryRow, rows > 0 ? rows : -1);
 }
 
 QList<TShortGrid> ShortGrids(QWidget *window)
 {
     QList<TShortGrid> out;
     for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
-        if (!view->property(kShowEveryRow).toBool() || !fixedControl(view, window))
+        if (!view->property(kShowEveryRow).isValid() || !fixedControl(view, window))
             continue;
         const int need = rowsNeed(view);
         if (need > view->height())

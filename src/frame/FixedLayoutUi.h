@@ -36,7 +36,9 @@ double WidenToFitTexts(QWidget *window, double most = 1.6);
 
 // Marks a grid or list placed by hand whose every row must be in sight: a
 // short list the user works through (fields to assign), not data to scroll.
-void ShowEveryRow(QAbstractItemView *view);
+// A list the user fills (the fields chosen so far) names the rows it must
+// have room for, `rows`, even while it holds fewer.
+void ShowEveryRow(QAbstractItemView *view, int rows = 0);
 
 struct TShortGrid
 {
@@ -50,7 +52,8 @@ QList<TShortGrid> ShortGrids(QWidget *window);
 
 // Makes each short marked grid tall enough for its rows, moving down what
 // sits below it and growing its group boxes and the window by as much (never
-// past the screen). Returns the pixels the window grew.
+// past the screen); grids side by side grow their box once. Returns the
+// pixels the window grew.
 int GrowToShowRows(QWidget *window);
 
 // A window of fixed size loses its maximise box, a message box keeps only

@@ -162,6 +162,10 @@ void TExportForm::setAvailableFields(const QStringList &fields)
 {
     AvailableFields->clear();
     AvailableFields->addItems(fields);
+    // Both field lists are worked through by the user: every field offered,
+    // and every one chosen, stays in sight at the desktop's font.
+    ShowEveryRow(AvailableFields);
+    ShowEveryRow(ExportFields, int(fields.size()));
 }
 
 void TExportForm::setDatesEnabled(bool enabled)

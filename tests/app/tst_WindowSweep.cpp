@@ -21,6 +21,7 @@
 #include "frame/Stockcfg.h"
 #include "frame/WindowListFrm.h"
 #include "portfolio/DividendAddEditFrm.h"
+#include "portfolio/PortfolioTransfer.h"
 #include "portfolio/Dividendsfrm.h"
 #include "portfolio/Passwordfrm.h"
 #include "portfolio/PortGraphFrm.h"
@@ -63,6 +64,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryFile>
@@ -316,7 +318,6 @@ QList<TSweepWindow> everyWindow()
         plain<TStockReportsForm>("security reports"),
         plain<TReportPreviewForm>("report preview"),
         made("portfolio returns", [=] { return new TReturnsForm(portfolio, portfolioName); }),
-        plain<TExportForm>("export"),
         plain<TDataConversionform>("conversion list"),
         plain<TUpdatePricesForm>("price update"),
     };
@@ -340,6 +341,37 @@ QList<TSweepWindow> everyWindow()
                                 const QString hidden = rowsOutOfSight(name, fresh.ImportGrid);
                                 if (!hidden.isEmpty())
                                     out << hidden;
+                            }
+                            return out;
+                        }};
+    all << TSweepWindow{QStringLiteral("export"),
+                        [] { return new TExportForm; },
+                        [](QWidget *) {
+                            // The field lists of each export: every field offered is in
+                            // sight, and so is every one chosen once all are.
+                            QStringList out;
+                            const QList<QStringList> kinds = {
+                                {"Symbol", "Name", "Web Link"},
+                                {"Date", "High", "Low", "Close", "Volume"},
+                                {"Symbol", "Company", "Date", "High", "Low", "Close", "Volume"},
+                                ExportFieldNames(TTransferKind::Transactions),
+                                ExportFieldNames(TTransferKind::Dividends)};
+                            for (const QStringList &fields : kinds) {
+                                TExportForm fresh;
+                                fresh.setAvailableFields(fields);
+                                fresh.show();
+                                const QString name = QStringLiteral("export of %1").arg(fields.join(QLatin1Char(',')));
+                                out << problemsOf(name, &fresh);
+                                for (int r = 0; r < fresh.AvailableFields->count(); ++r) {
+                                    fresh.AvailableFields->setCurrentRow(r);
+                                    fresh.CopyBtnClick();
+                                }
+                                for (QAbstractItemView *list : {static_cast<QAbstractItemView *>(fresh.AvailableFields),
+                                                                static_cast<QAbstractItemView *>(fresh.ExportFields)}) {
+                                    const QString hidden = rowsOutOfSight(name, list);
+                                    if (!hidden.isEmpty())
+                                        out << hidden;
+                                }
                             }
                             return out;
                         }};

@@ -45,6 +45,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
@@ -193,6 +194,45 @@ private slots:
         QCOMPARE(form.height(), 200 + grew);
         QCOMPARE(form.minimumHeight(), form.maximumHeight());
         QCOMPARE(GrowToShowRows(&form), 0); // tall enough now: nothing moves
+    }
+
+    // Two marked lists side by side (the fields offered, the fields chosen so
+    // far) grow to the same height and their box and window grow once; the
+    // empty one makes room for the rows it was promised.
+    void listsSideBySideGrowTheirBoxOnce()
+    {
+        QWidget form;
+        form.setFixedSize(300, 200);
+        auto *group = new QGroupBox(QStringLiteral("Fields"), &form);
+        group->setGeometry(4, 10, 292, 90);
+        auto *offered = new QListWidget(group);
+        offered->setGeometry(8, 20, 120, 60);
+        for (int i = 0; i < 7; ++i)
+            offered->addItem(QStringLiteral("Field %1").arg(i + 1));
+        ShowEveryRow(offered);
+        auto *chosen = new QListWidget(group);
+        chosen->setGeometry(160, 20, 120, 60);
+        ShowEveryRow(chosen, 7);
+        auto *move = new QPushButton(QStringLiteral(">"), group);
+        move->setGeometry(132, 40, 24, 20);
+        auto *button = new QPushButton(QStringLiteral("OK"), &form);
+        button->setGeometry(100, 160, 80, 25);
+        QCOMPARE(ShortGrids(&form).size(), 2);
+        form.show();
+        QVERIFY(ShortGrids(&form).isEmpty());
+        const int grew = offered->height() - 60;
+        QVERIFY(grew > 0);
+        QCOMPARE(chosen->height(), offered->height());
+        QCOMPARE(group->height(), 90 + grew);
+        QCOMPARE(button->y(), 160 + grew);
+        QCOMPARE(move->y(), 40);
+        QCOMPARE(form.height(), 200 + grew);
+        // Filled, the chosen list shows every row without scrolling.
+        for (int i = 0; i < 7; ++i)
+            chosen->addItem(QStringLiteral("Field %1").arg(i + 1));
+        QCoreApplication::processEvents();
+        for (int r = 0; r < 7; ++r)
+            QVERIFY(chosen->viewport()->rect().contains(chosen->visualItemRect(chosen->item(r))));
     }
 
     // Every field row of the import dialog is in sight, whatever the kind and

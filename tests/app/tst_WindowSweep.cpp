@@ -7,6 +7,7 @@
 // no text may be drawn in a colour its background all but hides.
 
 #include "TestEnv.h"
+#include "WindowChecks.h"
 #include "app/AboutFrm.h"
 #include "app/DirectoryListFrm.h"
 #include "app/MainFrm.h"
@@ -72,22 +73,10 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <cmath>
 #include <functional>
 #include <memory>
 
 namespace {
-
-// How far apart two colours read, from 1 (the same) to 21 (black on white).
-double contrast(const QColor &a, const QColor &b)
-{
-    const auto lum = [](const QColor &c) {
-        const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
-    };
-    const double x = lum(a), y = lum(b);
-    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
 
 // Below this a text is hard to make out; red on the darkest scheme's window
 // still reads at about 3.
@@ -131,7 +120,7 @@ void checkCells(QAbstractItemView *view, QStringList &out)
             if (ink == pal.color(QPalette::Disabled, QPalette::Text))
                 continue;
             const QColor paper = back.isValid() ? back.value<QBrush>().color() : pal.color(QPalette::Base);
-            if (contrast(ink, paper) < kLeastContrast)
+            if (TextContrast(ink, paper) < kLeastContrast)
                 out << colourText(QStringLiteral("cell '%1'").arg(text), ink, paper);
         }
 }
@@ -151,7 +140,7 @@ QStringList hiddenTexts(QWidget *window)
                 continue;
             const QColor ink = pal.color(label->foregroundRole());
             const QColor paper = paperBehind(label, window);
-            if (contrast(ink, paper) < kLeastContrast)
+            if (TextContrast(ink, paper) < kLeastContrast)
                 out << colourText(QStringLiteral("label '%1'").arg(label->text()), ink, paper);
         } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
             if (button->text().isEmpty())
@@ -162,39 +151,28 @@ QStringList hiddenTexts(QWidget *window)
             const bool face = qobject_cast<QPushButton *>(button) || (tool && !tool->autoRaise());
             const QColor ink = pal.color(face ? QPalette::ButtonText : button->foregroundRole());
             const QColor paper = face ? pal.color(QPalette::Button) : paperBehind(button->parentWidget(), window);
-            if (contrast(ink, paper) < kLeastContrast)
+            if (TextContrast(ink, paper) < kLeastContrast)
                 out << colourText(QStringLiteral("button '%1'").arg(button->text()), ink, paper);
         } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
             const QColor ink = pal.color(QPalette::WindowText);
             const QColor paper = paperBehind(group, window);
-            if (!group->title().isEmpty() && contrast(ink, paper) < kLeastContrast)
+            if (!group->title().isEmpty() && TextContrast(ink, paper) < kLeastContrast)
                 out << colourText(QStringLiteral("group '%1'").arg(group->title()), ink, paper);
         } else if (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w)) {
             const QColor ink = pal.color(QPalette::Text);
             const QColor paper = pal.color(QPalette::Base);
-            if (contrast(ink, paper) < kLeastContrast)
+            if (TextContrast(ink, paper) < kLeastContrast)
                 out << colourText(QStringLiteral("box %1").arg(w->objectName()), ink, paper);
         } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
             const QColor ink = pal.color(combo->isEditable() ? QPalette::Text : QPalette::ButtonText);
             const QColor paper = pal.color(combo->isEditable() ? QPalette::Base : QPalette::Button);
-            if (contrast(ink, paper) < kLeastContrast)
+            if (TextContrast(ink, paper) < kLeastContrast)
                 out << colourText(QStringLiteral("list box %1").arg(combo->objectName()), ink, paper);
         } else if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
             checkCells(view, out);
         }
     }
     return out;
-}
-
-QString describeCuts(const QList<TCutText> &cuts)
-{
-    QStringList out;
-    for (const TCutText &c : cuts)
-        out << QStringLiteral("cut: %1 '%2' needs %3 px, has %4")
-                   .arg(c.Widget->metaObject()->className(), c.Text)
-                   .arg(c.Need)
-                   .arg(c.Room);
-    return out.join(QStringLiteral("; "));
 }
 
 QString describeShort(const QList<TShortGrid> &grids)
@@ -223,9 +201,9 @@ QString rowsOutOfSight(const QString &name, QAbstractItemView *view)
 QStringList problemsOf(const QString &name, QWidget *window)
 {
     QStringList out;
-    const QString cuts = describeCuts(CutTexts(window));
+    const QString cuts = DescribeCuts(CutTexts(window));
     if (!cuts.isEmpty())
-        out << name + QStringLiteral(": ") + cuts;
+        out << name + QStringLiteral(": cut: ") + cuts;
     const QString hidden = describeShort(ShortGrids(window));
     if (!hidden.isEmpty())
         out << name + QStringLiteral(": ") + hidden;

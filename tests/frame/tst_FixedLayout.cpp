@@ -3,6 +3,7 @@
 // over the program's dialogs and windows as they first show.
 
 #include "TestEnv.h"
+#include "WindowChecks.h"
 #include "app/AboutFrm.h"
 #include "app/SettingsFrm.h"
 #include "chart/Overlayfrm.h"
@@ -57,30 +58,6 @@
 
 namespace {
 
-QString describe(const QList<TCutText> &cuts)
-{
-    QStringList out;
-    for (const TCutText &c : cuts)
-        out << QStringLiteral("%1 '%2' needs %3 px, has %4")
-                   .arg(c.Widget->metaObject()->className(), c.Text)
-                   .arg(c.Need)
-                   .arg(c.Room);
-    return out.join(QStringLiteral("; "));
-}
-
-// How far apart two colours read (1 to 21); below 3 a text is hard to see.
-double contrast(const QColor &a, const QColor &b)
-{
-    const auto lum = [](const QColor &c) {
-        const auto lin = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
-    };
-    const double x = lum(a), y = lum(b);
-    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
-
 // The shown labels whose text colour all but vanishes on the window behind them.
 QString hiddenTexts(QWidget *window)
 {
@@ -91,7 +68,7 @@ QString hiddenTexts(QWidget *window)
             continue;
         l->ensurePolished();
         const QColor ink = l->palette().color(l->foregroundRole());
-        if (contrast(ink, paper) < 3)
+        if (TextContrast(ink, paper) < 3) // below 3 a text is hard to see
             out << QStringLiteral("'%1' %2 on %3").arg(l->text(), ink.name(), paper.name());
     }
     return out.join(QStringLiteral("; "));
@@ -101,7 +78,7 @@ template <class F> QString cutsOf()
 {
     F form;
     form.show();
-    return describe(CutTexts(&form));
+    return DescribeCuts(CutTexts(&form));
 }
 
 } // namespace
@@ -129,7 +106,7 @@ private slots:
         QCOMPARE(CutTexts(&form).size(), 1); // measured as it will show
         const double factor = WidenToFitTexts(&form);
         QVERIFY(factor > 1);
-        QCOMPARE(describe(CutTexts(&form)), QString());
+        QCOMPARE(DescribeCuts(CutTexts(&form)), QString());
         QCOMPARE(form.height(), 100); // only wider
         QCOMPARE(form.width(), int(std::lround(200 * factor)));
         QVERIFY(label->geometry().right() < edit->x()); // still side by side
@@ -267,7 +244,7 @@ private slots:
             for (int r = 0; r < grid->rowCount(); ++r)
                 QVERIFY2(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(r, 0))),
                          qPrintable(grid->item(r, 0)->text()));
-            QCOMPARE(describe(CutTexts(&form)), QString());
+            QCOMPARE(DescribeCuts(CutTexts(&form)), QString());
             // The buttons stay under the grid, inside the window.
             QVERIFY(form.ImportBtn->y() > grid->mapTo(&form, QPoint(0, grid->height())).y());
             QVERIFY(form.ImportBtn->geometry().bottom() < form.height());
@@ -419,13 +396,13 @@ private slots:
             TImportForm form;
             form.setKind(kind);
             form.show();
-            QCOMPARE(describe(CutTexts(&form)), QString());
+            QCOMPARE(DescribeCuts(CutTexts(&form)), QString());
         }
         TSettingsForm settings;
         settings.show();
         for (int i = 0; i < settings.PageControl1->count(); ++i) {
             settings.PageControl1->setCurrentIndex(i);
-            QCOMPARE(describe(CutTexts(&settings)), QString());
+            QCOMPARE(DescribeCuts(CutTexts(&settings)), QString());
         }
     }
 };

@@ -19,12 +19,6 @@ uint16_t clampPosition(int position)
     return uint16_t(std::clamp(position, 0, 0xFFFF));
 }
 
-void skipLines(TTextLineReader &reader, int count)
-{
-    for (int i = 0; i < count && !reader.atEnd(); ++i)
-        reader.readLine();
-}
-
 // Moves the start of column c right past leading blanks and grows its end to
 // the first blank after the field, for one line. Returns where the field
 // ended (the blank after it, or one past the line).
@@ -129,6 +123,14 @@ bool TTextLineReader::next(QString &line)
     return false;
 }
 
+void TTextLineReader::skipLines(int count)
+{
+    for (int i = 0; i < count && !m_device.atEnd(); ++i) {
+        ++m_lineNumber;
+        readCapped();
+    }
+}
+
 QString TTextLineReader::readLine()
 {
     QString line;
@@ -151,7 +153,7 @@ int DetectFixedColumns(const QString &fileName, int headerLines)
         if (!file.open(QIODevice::ReadOnly))
             break;
         TTextLineReader reader(file);
-        skipLines(reader, headerLines);
+        reader.skipLines(headerLines);
         QString last;
         int end = 0;
         do { // at least one line, an empty one at the end of the file
@@ -190,7 +192,7 @@ int CountFields(const QString &fileName, const QString &layout, int headerLines)
     if (!QFileInfo::exists(fileName) || !file.open(QIODevice::ReadOnly))
         return 0;
     TTextLineReader reader(file);
-    skipLines(reader, headerLines);
+    reader.skipLines(headerLines);
     QString line = reader.atEnd() ? QString() : reader.readLine();
     file.close();
     int count = 0;

@@ -93,6 +93,9 @@ public:
     // The next line into `line`; false when the file has no line left (a
     // long last line leaves none).
     bool next(QString &line);
+    // Passes over the next `count` lines (a heading), long ones counted as one
+    // line each and not reported: they are not data.
+    void skipLines(int count);
     // The number (from 1) of the line read last, long ones counted.
     int lineNumber() const { return m_lineNumber; }
     void setLongLineHandler(std::function<void(int lineNumber)> handler) { m_onLongLine = std::move(handler); }

@@ -108,8 +108,7 @@ TTransferImportResult ImportTransfer(TTransferKind kind, TTransBase &file, int32
         ++result.Skipped;
         LogLongLine(lineNumber);
     });
-    for (int i = 0; i < settings.SkipLines && !reader.atEnd(); ++i)
-        reader.readLine();
+    reader.skipLines(settings.SkipLines);
     const double now = TTransBase::ToDateTime(Clock::Now());
     QString line;
     while (reader.next(line)) {

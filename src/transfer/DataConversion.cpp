@@ -240,8 +240,7 @@ TConversionResult RunDataConversion(const TConvRecord &format, TRunTalk &talk)
         progress.progress(QStringLiteral("Importing Record: 1"));
         TTextLineReader reader(quotes);
         reader.setLongLineHandler([&run](int number) { run.logError(LongLineMessage(number)); });
-        for (int i = 0; i < format.LinesToSkip && !reader.atEnd(); ++i)
-            reader.readLine();
+        reader.skipLines(format.LinesToSkip);
         int counter = 1;
         QString line;
         while (reader.next(line)) {

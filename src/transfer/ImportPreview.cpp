@@ -62,8 +62,7 @@ TImportPreview BuildImportPreview(const QString &fileName, const QString &layout
     if (!file.open(QIODevice::ReadOnly))
         return preview;
     TTextLineReader reader(file);
-    for (int i = 0; i < linesToSkip && !reader.atEnd(); ++i)
-        reader.readLine();
+    reader.skipLines(linesToSkip);
     QList<QString> lines;
     QString line;
     while (lines.size() < kPreviewLines && reader.next(line))

@@ -161,8 +161,7 @@ bool ForEachImportLine(const TImportSettings &settings, TRunTalk &talk,
         CountFields(settings.FileName, kLayoutFixed, settings.LinesToSkip);
     TTextLineReader reader(file);
     reader.setLongLineHandler(LogLongLine);
-    for (int i = 0; i < settings.LinesToSkip && !reader.atEnd(); ++i)
-        reader.readLine();
+    reader.skipLines(settings.LinesToSkip);
     int number = 0;
     QString line;
     while (reader.next(line)) {

@@ -353,6 +353,25 @@ private slots:
         QCOMPARE(reported, kept ? QList<int>{} : QList<int>{2});
         QCOMPARE(reader.lineNumber(), lineEnd.isEmpty() ? 2 : 3);
     }
+
+    // A heading skipped by count is one line each, however long, and a long
+    // one among them is no data line to report: the first data line stays.
+    void skippedHeadingLinesCountOnceEach()
+    {
+        QByteArray data = "title\n" + QByteArray(int(kMaxTextLine) * 2, 'h') + "\r\ndata 1\ndata 2\n";
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        TTextLineReader reader(buffer);
+        QList<int> reported;
+        reader.setLongLineHandler([&reported](int number) { reported << number; });
+        reader.skipLines(2);
+        QCOMPARE(reader.lineNumber(), 2);
+        QCOMPARE(reader.readLine(), QStringLiteral("data 1"));
+        QCOMPARE(reported, QList<int>{});
+        reader.skipLines(5); // past the end: nothing more to pass over
+        QVERIFY(reader.atEnd());
+        QCOMPARE(reader.lineNumber(), 4);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFields)

@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <deque>
 
 namespace {
@@ -98,20 +97,6 @@ void matchLots(std::deque<TLot> &buys, std::deque<TLot> &sells,
         if (a.Shares <= 0)
             sells.pop_front();
     }
-}
-
-template <class Rec> QVector<Rec> readRecords(const QString &path)
-{
-    QVector<Rec> out;
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return out;
-    const QByteArray bytes = file.readAll();
-    const qsizetype count = bytes.size() / qsizetype(sizeof(Rec)); // a torn last record is left out
-    out.resize(count);
-    if (count > 0)
-        std::memcpy(static_cast<void *>(out.data()), bytes.constData(), size_t(count) * sizeof(Rec));
-    return out;
 }
 
 double lastCloseOnFile(const QString &symbol)
@@ -280,6 +265,19 @@ TPortGraphTables BuildPortGraphTables(const TPortGraphInput &input)
     return tables;
 }
 
+QVector<TTransRecord> ReadTransRecords(const QString &path, QStringList *unreadable)
+{
+    QVector<TTransRecord> records;
+    if (!QFile::exists(path))
+        return records;
+    TTransBase file(path, TOpenMode::ReadOnly);
+    if (!file.IsOpen() || !file.ScanAll([&records](const TTransRecord &r) { records.append(r); })) {
+        if (unreadable)
+            unreadable->append(path);
+    }
+    return records;
+}
+
 void MatchFirstInFirstOut(const QVector<const TTransRecord *> &trades,
                           const std::function<void(const QByteArray &date, double result)> &visit)
 {
@@ -386,8 +384,8 @@ TPortGraphInput ReadPortGraphInput(const QString &portfolioFileName, const QDate
     input.LastClose = lastCloseOnFile;
     if (portfolioFileName.isEmpty() || !IsSafeFileNamePart(portfolioFileName))
         return input;
-    input.Transactions = readRecords<TTransRecord>(TransactionFilePath(portfolioFileName));
-    input.Dividends = readRecords<TTransRecord>(DividendFilePath(portfolioFileName));
+    input.Transactions = ReadTransRecords(TransactionFilePath(portfolioFileName));
+    input.Dividends = ReadTransRecords(DividendFilePath(portfolioFileName));
     return input;
 }
 

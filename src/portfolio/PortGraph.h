@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 
@@ -76,6 +77,12 @@ struct TPortGraphView
 };
 
 TPortGraphTables BuildPortGraphTables(const TPortGraphInput &input);
+
+// Every record of a portfolio's transaction or dividend file, in file order,
+// read through the record engine (so an unfinished change is settled first).
+// A missing file has none; `unreadable`, when given, gets the path of a file
+// that is there but could not be read.
+QVector<TTransRecord> ReadTransRecords(const QString &path, QStringList *unreadable = nullptr);
 
 // First in, first out for one symbol, by the graph's rule: its purchases and
 // sales (in file order; records that are not finite take no part) are

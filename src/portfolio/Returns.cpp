@@ -8,9 +8,9 @@
 #include <QDate>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -447,52 +447,32 @@ TReturns ComputeReturns(const TReturnsInput &input, const QString &from, const Q
 
 namespace {
 
-// A price file's closes, oldest first, in one read. Records whose date is no
-// real day, whose close is not finite, or that break the date order are left
-// out; a torn last record is ignored as everywhere else.
+// A price file's closes, oldest first. It is read through the record engine,
+// a block at a time, so a file a split or purge left half changed is settled
+// first as at any other open. Records whose date is no real day, whose close
+// is not finite, or that break the date order are left out.
 TReturnsPrices readPrices(const QString &symbol, QStringList *unreadable)
 {
     TReturnsPrices prices;
     if (symbol.isEmpty() || !IsSafeFileNamePart(symbol))
         return prices;
-    QFile file(PriceFilePath(symbol));
-    if (!file.exists())
+    const QString path = PriceFilePath(symbol);
+    if (!QFile::exists(path))
         return prices;
-    if (!file.open(QIODevice::ReadOnly)) {
-        unreadable->append(file.fileName());
-        return prices;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        unreadable->append(file.fileName());
-        return prices;
-    }
-    const qsizetype count = bytes.size() / qsizetype(sizeof(TPriceRecord));
+    TDataBase file(path, TOpenMode::ReadOnly);
+    const int count = file.IsOpen() ? file.LastIndex() + 1 : 0;
     prices.Days.reserve(count);
     prices.Closes.reserve(count);
-    for (qsizetype i = 0; i < count; ++i) {
-        const char *base = bytes.constData() + i * qsizetype(sizeof(TPriceRecord));
-        double close = 0;
-        std::memcpy(&close, base + offsetof(TPriceRecord, Close), sizeof close);
-        // The date is a counted string: its length byte, then the text.
-        const qint64 day = dayOf(base + 1, std::min<qsizetype>(uint8_t(base[0]), 10));
-        if (day < 0 || !std::isfinite(close) || (!prices.Days.isEmpty() && day <= prices.Days.back()))
-            continue;
+    const bool read = file.IsOpen() && file.ScanRange(0, file.LastIndex(), [&prices](const TPriceRecord &r) {
+        const qint64 day = dayOf(r.Date.Chars, r.Date.length());
+        if (day < 0 || !std::isfinite(r.Close) || (!prices.Days.isEmpty() && day <= prices.Days.back()))
+            return;
         prices.Days.append(day);
-        prices.Closes.append(close);
-    }
-    return prices;
-}
-
-QVector<TTransRecord> readAll(const QString &path, QStringList *unreadable)
-{
-    QVector<TTransRecord> records;
-    if (!QFile::exists(path))
-        return records;
-    TTransBase file(path, TOpenMode::ReadOnly);
-    if (!file.IsOpen() || !file.ScanAll([&records](const TTransRecord &r) { records.append(r); }))
+        prices.Closes.append(r.Close);
+    });
+    if (!read)
         unreadable->append(path);
-    return records;
+    return prices;
 }
 
 } // namespace
@@ -502,8 +482,8 @@ TReturnsInput ReadReturnsInput(const QString &portfolioFileName)
     TReturnsInput input;
     if (portfolioFileName.isEmpty() || !IsSafeFileNamePart(portfolioFileName))
         return input;
-    input.Transactions = readAll(TransactionFilePath(portfolioFileName), input.Unreadable.get());
-    input.Dividends = readAll(DividendFilePath(portfolioFileName), input.Unreadable.get());
+    input.Transactions = ReadTransRecords(TransactionFilePath(portfolioFileName), input.Unreadable.get());
+    input.Dividends = ReadTransRecords(DividendFilePath(portfolioFileName), input.Unreadable.get());
     // Each price file is read at the first computation that asks for it and
     // kept, so a change of period reads nothing again.
     auto cache = std::make_shared<QHash<QString, TReturnsPrices>>();
@@ -537,21 +517,26 @@ QStringList ReturnsHeaders()
 
 namespace {
 
-TReturnsCell cell(const QString &text)
+// Red for a figure below zero, unless it shows as zero once rounded: a loss
+// of a thousandth of a cent is no loss to the eye.
+TReturnsCell cell(const QString &text, double value)
 {
-    return {text, text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('('))};
+    static const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
+    return {text, value < 0 && text.contains(nonZeroDigit)};
 }
 
 TReturnsCell money(double value)
 {
-    return cell(std::isfinite(value) ? MoneyText(value) : kNotAvailable);
+    if (!std::isfinite(value))
+        return {kNotAvailable, false};
+    return cell(MoneyText(value), value);
 }
 
 TReturnsCell rate(const std::optional<double> &value)
 {
     if (!value || !std::isfinite(*value))
         return {kNotAvailable, false};
-    return cell(PercentText(*value * 100, 2));
+    return cell(PercentText(*value * 100, 2), *value);
 }
 
 QList<QVector<TReturnsCell>> rows(const TReturns &returns)

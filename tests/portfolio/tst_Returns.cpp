@@ -318,6 +318,17 @@ private slots:
                                      "-20.00%"}));
         QCOMPARE(red, (QList<bool>{false, true, true, false, false, true, true, true}));
         QCOMPARE(ReturnsRowCells(r.Securities[1])[6].Text, QStringLiteral("N/A"));
+        // A loss too small to show is not shown red.
+        TReturnFigures tiny;
+        tiny.Symbol = QStringLiteral("T");
+        tiny.Realised = -0.001;
+        tiny.TimeWeighted = -0.0000001;
+        tiny.MoneyWeighted = -0.0001;
+        const QVector<TReturnsCell> tinyCells = ReturnsRowCells(tiny);
+        QVERIFY(!tinyCells[3].Negative);
+        QVERIFY(!tinyCells[6].Negative);
+        QVERIFY(tinyCells[5].Negative); // -0.01% shows
+        QCOMPARE(tinyCells[5].Text, QStringLiteral("-0.01%"));
         QCOMPARE(ReturnsRowCells(r.Total)[0].Text, QStringLiteral("Total"));
         const QStringList lines = ReturnsPlainText(r).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 5); // headers, two securities, total, and the end of the last line
@@ -351,19 +362,26 @@ private slots:
         AddTrade(DividendFilePath("P"), Trade("ACME", "20230703", 0, 50, 0));
         AddPrice("ACME", "20230102", 10);
         AddPrice("ACME", "20240102", 10);
+        // A price file the unsafe symbol would name, outside the data folder.
+        AddPrice("../x", "20230102", 99);
+        QVERIFY(QFile::exists(env.path("x.stk")));
         const TReturnsInput input = ReadReturnsInput("P");
         QCOMPARE(FirstTradeDate(input), QStringLiteral("20230102"));
         const TReturns r = input.Prices ? ComputeReturns(input, "20230102", "20240102") : TReturns{};
         QCOMPARE(r.Securities.size(), 2);
         QCOMPARE(r.Securities[0].Symbol, QStringLiteral("../x"));
         QVERIFY(r.Securities[0].ValuedAtCost); // never opens a file outside the data folder
+        QCOMPARE(r.Securities[0].Value, 1000.0);
+        QVERIFY(!r.Securities[1].ValuedAtCost);
         QCOMPARE(r.Securities[1].Value, 1000.0);
         QCOMPARE(r.Total.Dividends, 50.0);
         near(r.Securities[1].TimeWeighted, 0.05); // the dividend's day
         QVERIFY(input.Unreadable->isEmpty());
         // Kept: a file removed after the first computation is not read again.
         QVERIFY(QFile::remove(PriceFilePath("ACME")));
-        QCOMPARE(ComputeReturns(input, "20230102", "20240102").Securities[1].Value, 1000.0);
+        const TReturns again = ComputeReturns(input, "20230102", "20240102");
+        QCOMPARE(again.Securities[1].Value, 1000.0);
+        QVERIFY(!again.Securities[1].ValuedAtCost);
         QVERIFY(ReadReturnsInput("../P").Transactions.isEmpty());
     }
 };

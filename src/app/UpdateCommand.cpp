@@ -1,7 +1,6 @@
 #include "app/UpdateCommand.h"
 
 #include "app/WorkspaceLock.h"
-#include "frame/Stockcfg.h"
 #include "transfer/UpdatePrices.h"
 
 #include <QDir>
@@ -16,13 +15,12 @@ int RunUpdatePricesInWorkspace(const QString &workspace, const QString &definiti
         out << QStringLiteral("Error, Cannot Work In The Folder %1").arg(workspace) << '\n';
         return 2;
     }
-    SetBaseFolder(QDir::currentPath());
-    SetProgramFolder(QDir::currentPath());
-    TWorkspaceLock lock(QDir::currentPath());
-    if (!lock.acquired()) {
-        out << kAlreadyRunningText << '\n';
+    const TWorkspaceEntry entry = EnterCurrentWorkspace();
+    if (!entry.problem.isEmpty()) {
+        out << entry.problem << '\n';
         return 2;
     }
-    CreateMissingFolders();
+    if (!entry.unsettled.isEmpty())
+        out << entry.unsettled << '\n';
     return RunUpdatePricesCommand(definitionPath, out);
 }

@@ -1,5 +1,9 @@
 #include "app/WorkspaceLock.h"
 
+#include "frame/StdUnitFiles.h"
+#include "frame/Stockcfg.h"
+#include "records/FileSet.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSysInfo>
@@ -98,4 +102,28 @@ QString TWorkspaceLock::problemText() const
     }
     return QStringLiteral("Error, Could Not Create The Lock File In Folder: %1\n%2")
         .arg(QDir::toNativeSeparators(m_folder), m_reason);
+}
+
+TWorkspaceEntry EnterCurrentWorkspace()
+{
+    TWorkspaceEntry entry;
+    SetBaseFolder(QDir::currentPath());
+    SetProgramFolder(QDir::currentPath());
+    std::signal(SIGXFSZ, SIG_IGN);
+    entry.lock = std::make_unique<TWorkspaceLock>(QDir::currentPath());
+    if (!entry.lock->acquired()) {
+        // Nothing in the folder is touched: a folder that cannot be written
+        // is named with the reason, never taken for a running program.
+        entry.problem = entry.lock->problemText();
+        return entry;
+    }
+    // A split killed half-way is finished (its renames were decided) or
+    // dropped (they were not) before anything reads a file it changes.
+    TFileSetFailure unfinished;
+    if (!RecoverFileSet(&unfinished))
+        entry.unsettled = CannotWriteToFileMessage(unfinished.path) + QLatin1Char('\n') + unfinished.reason;
+    // A new installation gets its data folders before any file in them is
+    // opened: the symbol list keeps Stocks.sbl open from the start.
+    CreateMissingFolders();
+    return entry;
 }

@@ -35,3 +35,17 @@ private:
     QString m_reason;
     TState m_state = TState::CannotCreate;
 };
+
+// Makes the working folder the program's workspace for this run, the same
+// way for the windows and for a command run from cron: base and program
+// folder, a write past the size limit failing (and rolled back) instead of
+// ending the program, the lock, then a change over several files that a
+// killed run left behind finished or dropped, and missing data folders made.
+// Without the lock nothing else is done.
+struct TWorkspaceEntry
+{
+    std::unique_ptr<TWorkspaceLock> lock; // held for the run
+    QString problem;   // why the program cannot work here (the lock's text)
+    QString unsettled; // a left change that could not be finished: file and reason
+};
+TWorkspaceEntry EnterCurrentWorkspace();

@@ -14,12 +14,10 @@
 #include "app/StartArguments.h"
 #include "app/UpdateCommand.h"
 #include "frame/InstalledCopies.h"
-#include "frame/StdUnitFiles.h"
 #include "frame/Stockcfg.h"
 #include "frame/WindowListFrm.h"
 #include "app/WorkspaceLock.h"
 #include "portfolio/commissionfrm.h"
-#include "records/FileSet.h"
 #include "securities/StockDataFrm.h"
 #include "securities/SymbolListFrm.h"
 
@@ -31,7 +29,6 @@
 #include <QPixmap>
 #include <QTextStream>
 #include <QThread>
-#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -139,30 +136,16 @@ int main(int argc, char **argv)
         return 1;
     }
     SetInstalledCopiesFolder(workspace.fallbackFolder);
-    // The working folder is the base folder from here on, as for a program
-    // started inside its workspace.
-    SetBaseFolder(QDir::currentPath());
-    SetProgramFolder(QDir::currentPath());
-    // A file that reaches the size limit must fail its write (and be rolled
-    // back), not end the program half-way through a change.
-    std::signal(SIGXFSZ, SIG_IGN);
-
+    // The working folder is the workspace from here on, as for a program
+    // started inside it.
     InstallMessageBoxes();
-    TWorkspaceLock workspaceLock(QDir::currentPath());
-    if (!workspaceLock.acquired()) {
-        // Nothing in the folder has been touched: a folder that cannot be
-        // written is named with the reason, never taken for a running program.
-        ShowError(workspaceLock.problemText());
+    const TWorkspaceEntry workspaceEntry = EnterCurrentWorkspace();
+    if (!workspaceEntry.problem.isEmpty()) {
+        ShowError(workspaceEntry.problem);
         return 1;
     }
-    // A split killed half-way is finished (its renames were decided) or
-    // dropped (they were not) before any window reads a file it changes.
-    TFileSetFailure unfinished;
-    if (!RecoverFileSet(&unfinished))
-        ShowError(CannotWriteToFileMessage(unfinished.path) + QLatin1Char('\n') + unfinished.reason);
-    // A new installation gets its data folders before any window opens a
-    // file in them: the symbol list keeps Stocks.sbl open from here on.
-    CreateMissingFolders();
+    if (!workspaceEntry.unsettled.isEmpty())
+        ShowError(workspaceEntry.unsettled);
 
     auto splash = std::make_unique<TSplashForm>(6);
     splash->show();

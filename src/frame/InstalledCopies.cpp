@@ -14,11 +14,6 @@ void SetInstalledCopiesFolder(const QString &folder)
     g_installedCopiesFolder = folder;
 }
 
-QString InstalledCopiesFolder()
-{
-    return g_installedCopiesFolder;
-}
-
 QString WithInstalledCopy(const QString &path)
 {
     if (g_installedCopiesFolder.isEmpty() || path.isEmpty() || QFileInfo::exists(path))

@@ -8,7 +8,6 @@
 
 // Empty (the default, as for a program run from the build tree): no copies.
 void SetInstalledCopiesFolder(const QString &folder);
-QString InstalledCopiesFolder();
 
 // `path` itself, or the installed copy of the same name when `path` lies in
 // the program folder, does not exist, and the copy does.

@@ -18,7 +18,6 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QFontInfo>
-#include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -19,16 +19,6 @@ void RunReportPages(QWidget *owner, bool preview, const std::function<void(TRepo
         run.Execute();
 }
 
-namespace {
-
-// Begins the run the dialog chose, lets `write` fill it and ends it; a
-// preview that ended well is then shown. A failed run has said why already.
-template <typename Write> void runReport(QWidget *owner, TReportResult result, Write write)
-{
-    RunReportPages(owner, result == TReportResult::Preview, write);
-}
-
-} // namespace
 
 void RunPortfolioReports(QWidget *owner, const TPortfolioInfo &portfolio)
 {
@@ -43,7 +33,8 @@ void RunPortfolioReports(QWidget *owner, const TPortfolioInfo &portfolio)
     request.Threshold = ThresholdFromText(dialog.percentText());
     request.Start = dialog.StartDate->date();
     request.End = dialog.EndDate->date();
-    runReport(owner, result, [&](TReportPage &page) { WritePortfolioReport(page, request); });
+    RunReportPages(owner, result == TReportResult::Preview,
+                   [&](TReportPage &page) { WritePortfolioReport(page, request); });
 }
 
 void RunStockReports(QWidget *owner, TWatchDatabase *list)
@@ -55,7 +46,7 @@ void RunStockReports(QWidget *owner, TWatchDatabase *list)
     const TStockReportKind kind = dialog.kind();
     const QDate start = dialog.StartDate->date(), end = dialog.EndDate->date();
     const double threshold = dialog.PercentEdit->value();
-    runReport(owner, result, [&](TReportPage &page) {
+    RunReportPages(owner, result == TReportResult::Preview, [&](TReportPage &page) {
         if (list)
             WriteStockReport(page, kind, *list, threshold, start, end);
     });

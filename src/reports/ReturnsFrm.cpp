@@ -2,7 +2,6 @@
 
 #include "frame/Clock.h"
 #include "frame/DateBoxUi.h"
-#include "frame/Messages.h"
 #include "frame/ModalUi.h"
 #include "frame/PrinterUi.h"
 #include "frame/StdUnitDates.h"

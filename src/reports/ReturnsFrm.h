@@ -23,7 +23,6 @@ class TReturnsChartView : public QWidget
 public:
     explicit TReturnsChartView(QWidget *parent = nullptr);
     void setPoints(const QVector<TReturnsPoint> &points);
-    const QVector<TReturnsPoint> &points() const { return m_points; }
     // The chart on white at `size` logical pixels and the given pixel ratio.
     QImage picture(const QSize &size, qreal pixelRatio) const;
 

@@ -272,18 +272,15 @@ void SetRunWatchAfterImportHook(std::function<void()> hook)
     g_runWatchHook = std::move(hook);
 }
 
-bool RunWatchAfterImport()
-{
-    if (!g_runWatchHook || !GetRunWatchOptions().RunWatchAfterImport)
-        return false;
-    g_runWatchHook();
-    return true;
-}
-
 bool StartWatchRunHook()
 {
     if (!g_runWatchHook)
         return false;
     g_runWatchHook();
     return true;
+}
+
+bool RunWatchAfterImport()
+{
+    return GetRunWatchOptions().RunWatchAfterImport && StartWatchRunHook();
 }

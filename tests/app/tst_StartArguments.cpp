@@ -10,12 +10,14 @@
 
 #include "app/AppIdentity.h"
 #include "app/StartArguments.h"
+#include "app/UpdateCommand.h"
 #include "frame/InstalledCopies.h"
 #include "frame/Stockcfg.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QTextStream>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(TStartAction)
@@ -220,6 +222,16 @@ private slots:
             QVERIFY2(QFileInfo(w.baseFolder + f).size() > 0, qPrintable(f));
         // The settings name the sample's own folders, not the test's.
         QCOMPARE(GetFolders().Data, w.baseFolder + QStringLiteral("data/"));
+        // Its price update works offline, from the quote files beside it: ten
+        // newer days for each of its three securities, none already on file.
+        const QString startedIn = QDir::currentPath();
+        QString said;
+        QTextStream out(&said);
+        QCOMPARE(RunUpdatePricesInWorkspace(w.baseFolder, w.baseFolder + QStringLiteral("Daily CSV Files.imp"), out),
+                 0);
+        QDir::setCurrent(startedIn);
+        QCOMPARE(said.split(QLatin1Char('\n'), Qt::SkipEmptyParts).last(),
+                 QStringLiteral("Prices Updated For 3 Securities, 30 Days Added"));
     }
 
     // The sample must not mix its portfolio and settings into someone's data.

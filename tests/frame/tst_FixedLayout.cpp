@@ -280,9 +280,13 @@ private slots:
             invalid.show();
             QCOMPARE(hiddenTexts(&invalid), QString());
             invalid.showInvalidDate(QStringLiteral("ABC"), QStringLiteral("Abc Corp"), Qt::red);
+            int names = 0;
             for (QLabel *l : invalid.findChildren<QLabel *>())
-                if (l->text() == QLatin1String("Abc Corp"))
+                if (l->text() == QLatin1String("Abc Corp")) {
                     QCOMPARE(l->palette().color(QPalette::WindowText), QColor(Qt::red));
+                    ++names;
+                }
+            QCOMPARE(names, 1);
             QLabel marked;
             marked.setStyleSheet(TextColorStyle(true));
             marked.ensurePolished();

@@ -115,18 +115,30 @@ private slots:
 
     // A conversion format is a record: a description or file name it could
     // not hold as typed keeps the editor open, the field named.
+    void conversionFormatTextsMustBeStorable_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("problems");
+        QTest::newRow("description") << QString::fromUtf8("Café Ωmega") << QString::fromUtf8("quotes-é.txt")
+                                     << "Description: Only Western European Characters Can Be Stored";
+        QTest::newRow("file name") << QString::fromUtf8("Café") << QString::fromUtf8("quotes-Ω.txt")
+                                   << "File Name: Only Western European Characters Can Be Stored";
+    }
     void conversionFormatTextsMustBeStorable()
     {
+        QFETCH(QString, description);
+        QFETCH(QString, fileName);
+        QFETCH(QString, problems);
         TTestEnv env;
         TImportForm f;
         f.setKind(TImportKind::Conversion);
-        f.Description->setText(QString::fromUtf8("Café Ωmega"));
-        f.ImportFileName->setText(QString::fromUtf8("quotes-é.txt"));
+        f.Description->setText(description);
+        f.ImportFileName->setText(fileName);
         f.SaveBtnClick();
         QCOMPARE(f.result(), int(QDialog::Rejected));
         QCOMPARE(env.messages.texts(),
-                 QStringList{"Invalid Data Has Been Entered For The Following Fields:\n\n"
-                             "Description: Only Western European Characters Can Be Stored"});
+                 QStringList{"Invalid Data Has Been Entered For The Following Fields:\n\n" + problems});
     }
 
     void previewShowsTheLinesAfterTheSkippedOnes()

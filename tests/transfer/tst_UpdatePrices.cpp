@@ -207,7 +207,7 @@ void tst_UpdatePrices::webAnswersStoreWholeDaysOrNothing()
         QVERIFY2(errors.at(i).contains(reasons.at(2 * i + 1)), qPrintable(errors.at(i)));
     }
     // Program and version named; the cookie every answer set never sent back.
-    QVERIFY(server.lastUserAgent.startsWith("TheQuorvane/"));
+    QCOMPARE(server.lastUserAgent, QByteArray("TheQuorvane/3.1"));
     QCOMPARE(server.lastCookie, QByteArray());
     // Every entry asked for, the followed redirect and five of the loop's,
     // never the sixth. (Qt may send a request again on a fresh connection

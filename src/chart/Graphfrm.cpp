@@ -323,11 +323,7 @@ void TGraphForm::FullDrawing()
     // The picture has the screen's pixels, not the layout's: on a scaled
     // desktop lines and texts are drawn sharp rather than enlarged. The
     // layout stays in logical pixels; the painter scales it.
-    const qreal ratio = std::max<qreal>(1, Image1->devicePixelRatioF());
-    m_image = QImage(QSize(std::max(1, Image1->width()), std::max(1, Image1->height())) * ratio,
-                     QImage::Format_RGB32);
-    m_image.setDevicePixelRatio(ratio);
-    m_image.fill(Qt::white);
+    m_image = ChartPaper(Image1->size(), Image1->devicePixelRatioF());
     PaintDrawList(m_image, m_chart.Draw(shown()), m_chart.settings().FontName);
     // Reopening the files may have started a fresh view (the history changed).
     syncScrollBar();

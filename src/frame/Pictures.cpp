@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 QImage ProductPicture(int size)
 {
@@ -44,4 +45,13 @@ QRectF FitCentred(const QSizeF &picture, const QRectF &area)
     const QSizeF size = picture.scaled(area.size(), Qt::KeepAspectRatio);
     return QRectF(area.left() + (area.width() - size.width()) / 2,
                   area.top() + (area.height() - size.height()) / 2, size.width(), size.height());
+}
+
+QImage ChartPaper(const QSize &size, qreal pixelRatio)
+{
+    const qreal ratio = std::max<qreal>(1, pixelRatio);
+    QImage image(size.expandedTo(QSize(1, 1)) * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    return image;
 }

@@ -13,3 +13,9 @@ QImage ProductPicture(int size);
 // scaled alike in both directions, and centred, so a printed chart keeps its
 // proportions on any paper.
 QRectF FitCentred(const QSizeF &picture, const QRectF &area);
+
+// White paper for a chart of `size` logical pixels, with the pixels of a
+// screen of the given ratio (at least 1): on a scaled desktop its lines and
+// texts are drawn sharp rather than enlarged, while the painter keeps
+// working in logical pixels.
+QImage ChartPaper(const QSize &size, qreal pixelRatio);

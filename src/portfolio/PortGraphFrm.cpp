@@ -265,10 +265,7 @@ QImage TPortGraphForm::chartImage() const
     const int footer = footerHeight();
     // The picture has the screen's pixels, as the chart on screen does, so a
     // copy from a scaled desktop is as sharp as the window.
-    const qreal ratio = std::max<qreal>(1, devicePixelRatioF());
-    QImage image(QSize(Chart1->width(), Chart1->height() + footer) * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
+    QImage image = ChartPaper(QSize(Chart1->width(), Chart1->height() + footer), devicePixelRatioF());
     QPainter painter(&image);
     Chart1->render(&painter);
     drawFooter(painter, QRectF(0, Chart1->height(), Chart1->width(), footer), FooterLabel->font(),

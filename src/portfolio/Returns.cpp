@@ -539,15 +539,6 @@ TReturnsCell rate(const std::optional<double> &value)
     return cell(PercentText(*value * 100, 2), *value);
 }
 
-QList<QVector<TReturnsCell>> rows(const TReturns &returns)
-{
-    QList<QVector<TReturnsCell>> out;
-    for (const TReturnFigures &f : returns.Securities)
-        out << ReturnsRowCells(f);
-    out << ReturnsRowCells(returns.Total);
-    return out;
-}
-
 } // namespace
 
 QVector<TReturnsCell> ReturnsRowCells(const TReturnFigures &f)
@@ -562,10 +553,19 @@ QVector<TReturnsCell> ReturnsRowCells(const TReturnFigures &f)
             rate(f.Annualised)};
 }
 
+QList<QVector<TReturnsCell>> ReturnsRows(const TReturns &returns)
+{
+    QList<QVector<TReturnsCell>> out;
+    for (const TReturnFigures &f : returns.Securities)
+        out << ReturnsRowCells(f);
+    out << ReturnsRowCells(returns.Total);
+    return out;
+}
+
 QString ReturnsPlainText(const TReturns &returns)
 {
     QString text = ReturnsHeaders().join(QLatin1Char('\t')) + QStringLiteral("\r\n");
-    for (const QVector<TReturnsCell> &row : rows(returns)) {
+    for (const QVector<TReturnsCell> &row : ReturnsRows(returns)) {
         QStringList cells;
         for (const TReturnsCell &c : row)
             cells << c.Text;
@@ -580,7 +580,7 @@ QString ReturnsHtml(const TReturns &returns)
     for (const QString &h : ReturnsHeaders())
         html += QStringLiteral("<th>") + h.toHtmlEscaped() + QStringLiteral("</th>");
     html += QStringLiteral("</tr>");
-    for (const QVector<TReturnsCell> &row : rows(returns)) {
+    for (const QVector<TReturnsCell> &row : ReturnsRows(returns)) {
         html += QStringLiteral("<tr>");
         for (qsizetype i = 0; i < row.size(); ++i) {
             const TReturnsCell &c = row[i];

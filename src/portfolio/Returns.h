@@ -117,6 +117,8 @@ struct TReturnsCell
     bool Negative = false; // shown in red
 };
 QVector<TReturnsCell> ReturnsRowCells(const TReturnFigures &figures);
+// The grid's rows: each security, then the total.
+QList<QVector<TReturnsCell>> ReturnsRows(const TReturns &returns);
 // Tab-separated lines (CR LF), headers first, for pasting into a spreadsheet.
 QString ReturnsPlainText(const TReturns &returns);
 // The same as an HTML table, negatives in red.

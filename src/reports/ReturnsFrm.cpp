@@ -3,6 +3,7 @@
 #include "frame/Clock.h"
 #include "frame/DateBoxUi.h"
 #include "frame/ModalUi.h"
+#include "frame/Pictures.h"
 #include "frame/PrinterUi.h"
 #include "frame/StdUnitDates.h"
 #include "frame/Stockcfg.h"
@@ -55,9 +56,7 @@ void TReturnsChartView::setPoints(const QVector<TReturnsPoint> &points)
 
 QImage TReturnsChartView::picture(const QSize &size, qreal pixelRatio) const
 {
-    QImage image(size * pixelRatio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::white);
+    QImage image = ChartPaper(size, pixelRatio);
     QPainter painter(&image);
     const QFont font = chartFont(this);
     PaintReturnsChart(painter, LayoutReturnsChart(m_points, QSizeF(size), font), font);
@@ -199,10 +198,7 @@ void TReturnsForm::Recompute()
 
 void TReturnsForm::fillGrid()
 {
-    QList<QVector<TReturnsCell>> rows;
-    for (const TReturnFigures &f : m_returns.Securities)
-        rows << ReturnsRowCells(f);
-    rows << ReturnsRowCells(m_returns.Total);
+    const QList<QVector<TReturnsCell>> rows = ReturnsRows(m_returns);
     ReturnsGrid->setRowCount(int(rows.size()));
     QFont bold = ReturnsGrid->font();
     bold.setBold(true);

@@ -72,6 +72,23 @@ int answerOnTerminal(const TStartRequest &request, bool refuseHere)
     return -1;
 }
 
+// `quorvane --update-prices DEFINITION [FOLDER]`: the update in the chosen
+// workspace, its lines on standard output; 0, 1 or 2 as the run ended.
+int updateFromCommandLine(const TStartRequest &request)
+{
+    const TStartPlace place = startPlace();
+    const TWorkspace workspace = ChooseWorkspace(request, place);
+    QString problem = workspace.error;
+    if (problem.isEmpty())
+        problem = PrepareWorkspace(workspace, QString());
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "quorvane: %s\n", qPrintable(problem));
+        return 2;
+    }
+    QTextStream out(stdout);
+    return RunUpdatePricesInWorkspace(workspace.baseFolder, request.definition, out);
+}
+
 // The price history the sample is made from: the installed copy, or the
 // source tree's beside a program run from its build folder.
 QString sampleCsvPath(const TStartPlace &place)
@@ -105,22 +122,15 @@ int main(int argc, char **argv)
         // For cron and timers: no display is needed, only the event loop
         // the web fetches wait in.
         QCoreApplication app(argc, argv);
-        const TStartPlace place = startPlace();
-        const TWorkspace workspace = ChooseWorkspace(early, place);
-        QString problem = workspace.error;
-        if (problem.isEmpty())
-            problem = PrepareWorkspace(workspace, QString());
-        if (!problem.isEmpty()) {
-            std::fprintf(stderr, "quorvane: %s\n", qPrintable(problem));
-            return 2;
-        }
-        QTextStream out(stdout);
-        return RunUpdatePricesInWorkspace(workspace.baseFolder, early.definition, out);
+        return updateFromCommandLine(early);
     }
     QApplication app(argc, argv);
     const TStartRequest request = ParseStartArguments(QCoreApplication::arguments().mid(1));
     if (const int rc = answerOnTerminal(request, true); rc >= 0)
         return rc;
+    // Asked for after one of Qt's own options (-platform and the like).
+    if (request.action == TStartAction::UpdatePrices)
+        return updateFromCommandLine(request);
     const TStartPlace place = startPlace();
     const TWorkspace workspace = ChooseWorkspace(request, place);
     QString problem = workspace.error;

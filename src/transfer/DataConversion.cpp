@@ -6,6 +6,7 @@
 #include "frame/RunTalk.h"
 #include "frame/StdUnit.h"
 #include "frame/Stockcfg.h"
+#include "frame/SymbolChecks.h"
 #include "records/Database.h"
 #include "records/SblBase.h"
 #include "records/SymbolLookup.h"
@@ -289,6 +290,16 @@ void reportRefusedFormat(TConvDataBase &file)
 }
 
 } // namespace
+
+QStringList ConversionFormatProblems(const QString &description, const QString &fileName)
+{
+    QStringList out;
+    for (const QString &problem : {StorableTextProblem(QStringLiteral("Description"), description),
+                                   StorableTextProblem(QStringLiteral("File Name"), fileName)})
+        if (!problem.isEmpty())
+            out << problem;
+    return out;
+}
 
 bool CreateConversionFormat(TConvDataBase &file, TConvRecord &rec)
 {

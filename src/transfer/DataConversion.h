@@ -58,6 +58,10 @@ void RunWatchAfterConversion();
 
 // ---- the register of formats -------------------------------------------------
 
+// What keeps a format's texts from being stored: its record holds them one
+// byte a character. Empty when both can be stored.
+QStringList ConversionFormatProblems(const QString &description, const QString &fileName);
+
 // Stores a new format in description order. A description already in use is
 // refused with a message and nothing is stored.
 bool CreateConversionFormat(TConvDataBase &file, TConvRecord &rec);

@@ -6,9 +6,9 @@
 #include "frame/StatusFrm.h"
 #include "frame/StdUnitDates.h"
 #include "frame/StdUnitFields.h"
-#include "frame/SymbolChecks.h"
 #include "records/Database.h"
 #include "records/SblBase.h"
+#include "transfer/DataConversion.h"
 #include "transfer/ImportPreview.h"
 #include "transfer/ImportRun.h"
 #include "transfer/UpdatePrices.h"
@@ -587,12 +587,7 @@ void TImportForm::SaveBtnClick()
 {
     if (m_definitionOnly) {
         // A conversion format is a record: its texts are stored single-byte.
-        QStringList problems;
-        for (const QString &problem :
-             {StorableTextProblem(QStringLiteral("Description"), Description->text()),
-              StorableTextProblem(QStringLiteral("File Name"), ImportFileName->text())})
-            if (!problem.isEmpty())
-                problems << problem;
+        const QStringList problems = ConversionFormatProblems(Description->text(), ImportFileName->text());
         if (!problems.isEmpty()) {
             ShowInvalidFields(problems);
             return;

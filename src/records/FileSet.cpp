@@ -1,5 +1,6 @@
 #include "records/FileSet.h"
 
+#include "frame/IoError.h"
 #include "frame/Stockcfg.h"
 #include "records/RecordIo.h"
 
@@ -104,7 +105,7 @@ bool finishRenames(const QByteArray &manifest, const QList<QByteArray> &paths, T
         if (!isStagedFile(staged))
             continue; // renamed before the crash
         const bool ok = ::rename(staged.constData(), p.constData()) == 0;
-        const QString reason = systemError();
+        const QString reason = SystemErrorReason();
         stepDone();
         if (!ok) {
             fail(failure, QFile::decodeName(p), reason, true);
@@ -181,15 +182,15 @@ bool ReplaceFilesTogether(const QList<TFileImage> &images, TFileSetFailure *fail
     const QByteArray data = manifestBytes(paths);
     const int fd = ::open(manifest.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     bool written = fd >= 0;
-    QString reason = written ? QString() : systemError();
+    QString reason = written ? QString() : SystemErrorReason();
     if (written) {
         stepDone();
         written = writeFully(fd, data.constData(), size_t(data.size()), 0) && syncFile(fd);
         if (!written)
-            reason = systemError();
+            reason = SystemErrorReason();
         if (::close(fd) != 0 && written) {
             written = false;
-            reason = systemError();
+            reason = SystemErrorReason();
         }
     }
     if (!written) {

@@ -131,7 +131,7 @@ void TRecordFile::recoverFromJournal()
     if (m_readOnly)
         fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CLOEXEC);
     const bool undone = fd >= 0 && applyJournal(fd, j) && removeFile(journalName);
-    const QString reason = systemError();
+    const QString reason = SystemErrorReason();
     if (fd >= 0 && fd != m_fd)
         ::close(fd);
     if (!undone) {
@@ -194,7 +194,7 @@ void TRecordFile::undoChange()
     // The journal stays on disk; the next open tries again.
     m_readOnly = true;
     m_openProblem =
-        QStringLiteral("Error, Could Not Undo An Unfinished Change To %1\n%2").arg(m_path, systemError());
+        QStringLiteral("Error, Could Not Undo An Unfinished Change To %1\n%2").arg(m_path, SystemErrorReason());
     m_journal.clear();
 }
 
@@ -266,7 +266,7 @@ int TRecordFile::recordCount() const
     struct stat st;
     if (::fstat(m_fd, &st) != 0)
         throw EInOutError(QStringLiteral("Error, Could Not Read The Size Of %1\n%2")
-                              .arg(m_path, QString::fromLocal8Bit(std::strerror(errno))));
+                              .arg(m_path, SystemErrorReason()));
     return countOf(st.st_size, m_recordSize);
 }
 
@@ -673,7 +673,7 @@ bool ReplaceFileContents(const QString &path, const QByteArray &bytes, QString *
     if (ok) {
         ok = ::rename((native + ".new").constData(), native.constData()) == 0;
         if (!ok) {
-            reason = systemError();
+            reason = SystemErrorReason();
             ::unlink((native + ".new").constData());
         }
         stepDone();

@@ -1,5 +1,6 @@
 #include "records/RecordIo.h"
 
+#include "frame/IoError.h"
 #include "records/RecordFile.h"
 
 #include <QFile>
@@ -92,11 +93,6 @@ bool removeFile(const QByteArray &native)
     return ok;
 }
 
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
 QByteArray readWholeFile(const QByteArray &native, bool &exists)
 {
     QByteArray data;
@@ -161,16 +157,16 @@ bool stageReplacement(const QByteArray &native, const QByteArray &bytes, QString
     }
     const int fd = ::open(staged.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) {
-        reason = systemError();
+        reason = SystemErrorReason();
         return false;
     }
     stepDone();
     bool ok = writeFully(fd, bytes.constData(), size_t(bytes.size()), 0) && syncFile(fd);
     if (!ok)
-        reason = systemError();
+        reason = SystemErrorReason();
     if (::close(fd) != 0 && ok) {
         ok = false;
-        reason = systemError();
+        reason = SystemErrorReason();
     }
     if (!ok)
         ::unlink(staged.constData());

@@ -23,8 +23,6 @@ void syncFolderOf(const QByteArray &native);
 bool truncateFile(int fd, qint64 size);
 // Removes a file; one that is already gone counts as removed.
 bool removeFile(const QByteArray &native);
-// The text of errno, for the messages that name a file.
-QString systemError();
 // A whole small file (journals, manifests); `exists` says whether it opened.
 QByteArray readWholeFile(const QByteArray &native, bool &exists);
 

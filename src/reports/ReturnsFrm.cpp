@@ -306,14 +306,13 @@ void OpenReturnsWindow(QWidget *owner)
     if (CurrentPortfolio.FileName.isEmpty())
         return;
     const QString fileName = CurrentPortfolio.FileName.text();
-    if (g_window && g_window->property("portfolioFile").toString() == fileName) {
+    if (g_window && g_window->portfolioFileName() == fileName) {
         g_window->Reload();
         BringWindowForward(g_window);
         return;
     }
     CloseReturnsWindow();
     auto *w = new TReturnsForm(fileName, CurrentPortfolio.Name.text(), owner);
-    w->setProperty("portfolioFile", fileName);
     g_window = w;
     w->show();
 }

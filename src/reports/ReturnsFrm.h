@@ -42,6 +42,7 @@ public:
 
     // Reads the files afresh and recomputes.
     void Reload();
+    const QString &portfolioFileName() const { return m_fileName; }
     // Recomputes the period from what was read.
     void Recompute();
     void PresetChanged(int index);

@@ -103,9 +103,8 @@ void TUpdatePricesForm::GetFileBtnClick()
 void TUpdatePricesForm::UpdateBtnClick()
 {
     // A definition that cannot be used keeps the dialog open to pick another.
-    TImportSettings settings;
     QString error;
-    if (!LoadUpdateDefinition(DefinitionFile->text(), settings, error)) {
+    if (!LoadUpdateDefinition(DefinitionFile->text(), m_settings, error)) {
         ShowError(error);
         return;
     }
@@ -117,14 +116,10 @@ void ShowUpdatePrices(QWidget *owner)
     TUpdatePricesForm dialog(owner);
     if (ExecModal(&dialog) != QDialog::Accepted)
         return;
-    TImportSettings settings;
-    QString error;
-    if (!LoadUpdateDefinition(dialog.DefinitionFile->text(), settings, error))
-        return;
     TUpdateResult result;
     {
         TUpdateStatusTalk talk(owner);
-        result = RunUpdatePrices(settings, talk);
+        result = RunUpdatePrices(dialog.settings(), talk);
     }
     if (result.ViewErrorLog)
         OpenDocument(owner, ErrorLogPath());

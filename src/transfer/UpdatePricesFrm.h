@@ -4,6 +4,8 @@
 // (transfer/UpdatePrices.h); the dialog shows its progress window with a
 // Cancel button and its closing box.
 
+#include "transfer/ImportDefinition.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -25,6 +27,13 @@ public:
 public slots:
     void GetFileBtnClick();
     void UpdateBtnClick();
+
+public:
+    // The definition as Update found it usable: what the run goes by.
+    const TImportSettings &settings() const { return m_settings; }
+
+private:
+    TImportSettings m_settings;
 };
 
 // Opens the dialog and, after Update, runs the update, offers the error log

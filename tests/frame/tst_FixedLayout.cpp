@@ -58,20 +58,10 @@
 
 namespace {
 
-// The shown labels whose text colour all but vanishes on the window behind them.
+// The texts of a window its scheme's colours hide, in one line.
 QString hiddenTexts(QWidget *window)
 {
-    QStringList out;
-    const QColor paper = window->palette().color(window->backgroundRole());
-    for (QLabel *l : window->findChildren<QLabel *>()) {
-        if (!l->isVisibleTo(window) || l->text().isEmpty() || !l->pixmap().isNull())
-            continue;
-        l->ensurePolished();
-        const QColor ink = l->palette().color(l->foregroundRole());
-        if (TextContrast(ink, paper) < 3) // below 3 a text is hard to see
-            out << QStringLiteral("'%1' %2 on %3").arg(l->text(), ink.name(), paper.name());
-    }
-    return out.join(QStringLiteral("; "));
+    return UnreadableTexts(window).join(QStringLiteral("; "));
 }
 
 template <class F> QString cutsOf()

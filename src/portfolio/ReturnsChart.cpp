@@ -72,8 +72,10 @@ TReturnsChartLayout LayoutReturnsChart(const QVector<TReturnsPoint> &points, con
             layout.Texts << TReturnsChartText{dayText(last), below, Qt::AlignRight | Qt::AlignVCenter};
     }
     const QRectF legend(f.left(), margin, f.width(), line);
-    layout.Texts << TReturnsChartText{QStringLiteral("Value"), legend, Qt::AlignLeft | Qt::AlignVCenter};
-    layout.Texts << TReturnsChartText{QStringLiteral("Invested"), legend, Qt::AlignRight | Qt::AlignVCenter};
+    layout.Texts << TReturnsChartText{QStringLiteral("Value"), legend, Qt::AlignLeft | Qt::AlignVCenter,
+                                      kReturnsValueColour};
+    layout.Texts << TReturnsChartText{QStringLiteral("Invested"), legend, Qt::AlignRight | Qt::AlignVCenter,
+                                      kReturnsInvestedColour};
     return layout;
 }
 
@@ -91,13 +93,8 @@ void PaintReturnsChart(QPainter &painter, const TReturnsChartLayout &layout, con
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(layout.Frame);
 
-    const int legendCount = 2;
     for (const TReturnsChartText &t : layout.Texts) {
-        const qsizetype index = &t - layout.Texts.constData();
-        QColor colour = Qt::black;
-        if (index >= layout.Texts.size() - legendCount)
-            colour = index == layout.Texts.size() - legendCount ? kReturnsValueColour : kReturnsInvestedColour;
-        painter.setPen(colour);
+        painter.setPen(t.Colour);
         painter.drawText(t.Box, int(t.Align), t.Text);
     }
     for (const auto &[points, colour] :

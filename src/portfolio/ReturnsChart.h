@@ -20,6 +20,7 @@ struct TReturnsChartText
     QString Text;
     QRectF Box;
     Qt::Alignment Align;
+    QColor Colour = Qt::black; // the legend's texts take their line's colour
 };
 
 struct TReturnsChartLayout

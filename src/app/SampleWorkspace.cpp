@@ -366,9 +366,7 @@ QString MakeSampleWorkspace(const QString &folder, const QString &csvPath, TSamp
 
     SetBaseFolder(workspace);
     SetProgramFolder(workspace);
-    const TFolderPaths folders = GetFolders();
-    for (const QString &f : {folders.Symbol, folders.Watch, folders.Notes, folders.Data, folders.Portfolio})
-        QDir().mkpath(f);
+    CreateMissingFolders();
 
     int realWritten = 0;
     const QStringList days = writeRealHistory(csvPath, &realWritten);

@@ -26,8 +26,6 @@ constexpr TStartOption kStartOptions[] = {
     {"--version", nullptr, "print the version and exit"},
 };
 
-const char *const kDataFolders[] = {"symbol", "watch", "notes", "data", "port"};
-
 TStartRequest refuse(const QString &error)
 {
     TStartRequest r;
@@ -192,13 +190,7 @@ QString PrepareWorkspace(const TWorkspace &workspace, const QString &sampleCsv)
         if (!error.isEmpty())
             return error;
     }
-    // The default data folders, so that the first window that opens a file
-    // finds its folder; a workspace whose settings name other folders gets
-    // those from the usual start-up step as well.
-    for (const char *name : kDataFolders) {
-        if (!QDir(base).mkpath(QString::fromLatin1(name)))
-            return QStringLiteral("cannot make the folder %1")
-                .arg(QDir(base).filePath(QString::fromLatin1(name)));
-    }
+    // The data folders are made once the workspace is locked, by the step
+    // every start goes through (the ones its settings name).
     return QString();
 }

@@ -11,6 +11,7 @@
 #include "app/AppIdentity.h"
 #include "app/StartArguments.h"
 #include "app/UpdateCommand.h"
+#include "app/WorkspaceLock.h"
 #include "frame/InstalledCopies.h"
 #include "frame/Stockcfg.h"
 
@@ -190,8 +191,14 @@ private slots:
         TTestEnv env;
         TStartPlace place = placeIn(env.dir(), true);
         const TWorkspace w = ChooseWorkspace(ParseStartArguments({}), place);
-        for (int start = 0; start < 2; ++start) // a second start finds it all there
+        const QString startedIn = QDir::currentPath();
+        for (int start = 0; start < 2; ++start) { // a second start finds it all there
             QCOMPARE(PrepareWorkspace(w, QString()), QString());
+            QVERIFY(QDir::setCurrent(w.baseFolder));
+            const TWorkspaceEntry entry = EnterCurrentWorkspace();
+            QCOMPARE(entry.problem, QString());
+        }
+        QDir::setCurrent(startedIn);
         for (const QString &f : kDataFolders)
             QVERIFY2(QFileInfo(w.baseFolder + f).isDir(), qPrintable(f));
         // Nothing of the user's lands in the program's own folders.

@@ -144,6 +144,15 @@ TSaveOutcome AddRecord(TTransBase &file, TTransRecord &rec)
     return (file.Status() & IoError) || !file.IsOpen() ? TSaveOutcome::Failed : TSaveOutcome::AlreadyOnFile;
 }
 
+bool DeleteRecord(TTransBase &file, int index)
+{
+    if (!file.IsWritable() || index < 0 || index >= file.RecordCount())
+        return false;
+    file.ClearStatus();
+    file.Delete(index);
+    return !(file.Status() & IoError);
+}
+
 TSaveOutcome EditRecord(TTransBase &file, int index, const TTransRecord &original, TTransRecord edited)
 {
     if (!file.IsOpen() || index < 0 || index > file.LastIndex() || file.RecordCount() == 0)

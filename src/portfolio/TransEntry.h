@@ -58,5 +58,8 @@ TSaveOutcome AddRecord(TTransBase &file, TTransRecord &rec);
 // date are unchanged, else delete and insert, putting `original` back when
 // the insert is refused.
 TSaveOutcome EditRecord(TTransBase &file, int index, const TTransRecord &original, TTransRecord edited);
+// Removes the record at `index`; false when the file refused (or there is
+// no such record).
+bool DeleteRecord(TTransBase &file, int index);
 // A position inside the file for a wished-for one (−1 for an empty file).
 int ClampedIndex(const TTransBase &file, int index);

@@ -277,12 +277,8 @@ void TTransListForm::DeleteBtnClick()
     holdFile([this, index] {
         TTransRecord rec;
         m_file->ReadAt(rec, index);
-        if (runDialog(TMode::Delete, rec)) {
-            m_file->ClearStatus();
-            m_file->Delete(index);
-            if (m_file->Status() & IoError)
-                ShowError(QStringLiteral("Error, Could Not Write File: ") + m_file->path());
-        }
+        if (runDialog(TMode::Delete, rec) && !DeleteRecord(*m_file, index))
+            ShowError(QStringLiteral("Error, Could Not Write File: ") + m_file->path());
     });
     reopenFile();
 }

@@ -177,6 +177,16 @@ private slots:
         QVERIFY(back.EntryTime > stamp);
         QCOMPARE(ClampedIndex(db, 7), 1);
         QCOMPARE(ClampedIndex(db, -3), 0);
+
+        // Delete: only a record that is there, only in a file open for writing.
+        QVERIFY(!DeleteRecord(db, 2));
+        QVERIFY(!DeleteRecord(db, -1));
+        {
+            TTransBase readOnly(env.path("P.tra"), TOpenMode::ReadOnly);
+            QVERIFY(!DeleteRecord(readOnly, 0));
+        }
+        QVERIFY(DeleteRecord(db, 0));
+        QCOMPARE(rowsOf(db), (QStringList{"C 20240201 1 2 0 5"}));
     }
 
     void importAnsweredNoLeavesTheFile()

@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -78,12 +79,6 @@ template <class Visit> void forEachCappedLine(const QByteArray &text, int skip, 
         if (reader.lineNumber() > skip)
             visit(line);
     }
-}
-
-QString recordKey(const char *stored)
-{
-    const int length = std::min<int>(uchar(stored[0]), 10);
-    return QString::fromLatin1(stored + 1, length);
 }
 
 // One security's part of the run.
@@ -161,8 +156,12 @@ TSecurityOutcome TUpdateRun::update(const QString &symbol)
     const int stored = int(image.size() / qsizetype(sizeof(TPriceRecord)));
     std::vector<QString> keys;
     keys.reserve(size_t(stored));
-    for (int i = 0; i < stored; ++i)
-        keys.push_back(recordKey(image.constData() + qsizetype(i) * qsizetype(sizeof(TPriceRecord))));
+    for (int i = 0; i < stored; ++i) {
+        // The key is the record's counted date text, read as the record.
+        TPriceRecord rec;
+        std::memcpy(static_cast<void *>(&rec), image.constData() + qsizetype(i) * qsizetype(sizeof rec), sizeof rec);
+        keys.push_back(rec.Date.text());
+    }
 
     const TPriceSource source =
         ResolvePriceTemplate(m_settings.FileName, symbol, m_settings.dateFormName(),
